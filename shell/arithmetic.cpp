@@ -1,0 +1,150 @@
+#include "shell/arithmetic.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "shell/console.h"
+
+namespace ovantic {
+namespace {
+
+[[noreturn]] void raise(fp_condition condition) { throw arithmetic_fault{condition}; }
+
+// A finite result from finite operands that came out infinite has overflowed the double range.
+real checked_result(double result, double a, double b) {
+  if (std::isinf(result) && std::isfinite(a) && std::isfinite(b)) raise(fp_condition::overflow);
+  return result;
+}
+
+void check_numbers(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) raise(fp_condition::invalid_operation);
+}
+
+fd_sink standard_error{2};
+byte_sink* diagnostics = &standard_error;
+
+void diagnose(std::string_view line) { diagnostics->write(line.data(), line.size()); }
+
+// The smallest magnitude that rounds beyond the largest float, to nearest with ties to even:
+// halfway between FLT_MAX and 2^128, where the tie goes to 2^128.
+constexpr double float_overflow_threshold = 0x1.ffffffp127;
+
+}  // namespace
+
+real operator+(real a, real b) {
+  const double x = a.value(), y = b.value();
+  check_numbers(x, y);
+  if (std::isinf(x) && std::isinf(y) && std::signbit(x) != std::signbit(y)) {
+    raise(fp_condition::invalid_operation);
+  }
+  return checked_result(x + y, x, y);
+}
+
+real operator-(real a, real b) {
+  const double x = a.value(), y = b.value();
+  check_numbers(x, y);
+  if (std::isinf(x) && std::isinf(y) && std::signbit(x) == std::signbit(y)) {
+    raise(fp_condition::invalid_operation);
+  }
+  return checked_result(x - y, x, y);
+}
+
+real operator*(real a, real b) {
+  const double x = a.value(), y = b.value();
+  check_numbers(x, y);
+  if ((x == 0.0 && std::isinf(y)) || (std::isinf(x) && y == 0.0)) {
+    raise(fp_condition::invalid_operation);
+  }
+  return checked_result(x * y, x, y);
+}
+
+real operator/(real a, real b) {
+  const double x = a.value(), y = b.value();
+  check_numbers(x, y);
+  if (y == 0.0) {
+    if (x == 0.0) raise(fp_condition::invalid_operation);
+    if (std::isfinite(x)) raise(fp_condition::division_by_zero);
+    // An infinity divided by zero stays an infinity, as IEEE 754 has it.
+  } else if (std::isinf(x) && std::isinf(y)) {
+    raise(fp_condition::invalid_operation);
+  }
+  return checked_result(x / y, x, y);
+}
+
+float store(real value) {
+  const double x = value.value();
+  if (std::isnan(x)) raise(fp_condition::invalid_operation);
+  if (std::isinf(x)) return static_cast<float>(x);
+  // Tested before the conversion, which is undefined for a value beyond the float range.
+  if (std::fabs(x) >= float_overflow_threshold) raise(fp_condition::overflow);
+  return static_cast<float>(x);
+}
+
+double sqrt(double x) {
+  if (x > 0.0) return std::isinf(x) ? DBL_MAX : std::sqrt(x);
+  if (x == 0.0) return 0.0;
+  diagnose("sqrt: DOMAIN error\n");
+  return 0.0;
+}
+
+double pow(double x, double y) {
+  if (std::isinf(x)) {
+    if (x > 0.0) return y > 0.0 ? DBL_MAX : 0.0;
+    diagnose("pow: DOMAIN error\n");
+    return 0.0;
+  }
+  if (x == 0.0) {
+    if (y > 0.0) return 0.0;
+    diagnose("pow: DOMAIN error\n");
+    return 0.0;
+  }
+  if (x < 0.0 && std::trunc(y) != y) {
+    diagnose("pow: DOMAIN error\n");
+    return 0.0;
+  }
+  // A result beyond the double range gives the largest double of its sign, without a message.
+  const double result = std::pow(x, y);
+  if (std::isinf(result)) return std::signbit(result) ? -DBL_MAX : DBL_MAX;
+  return result;
+}
+
+double log10(double x) {
+  if (x > 0.0) return std::isinf(x) ? DBL_MAX : std::log10(x);
+  if (x == 0.0) {
+    diagnose("log10: SING error\n");
+  } else {
+    diagnose("log10: DOMAIN error\n");
+  }
+  return -DBL_MAX;
+}
+
+byte_sink* set_diagnostic_sink(byte_sink* sink) {
+  byte_sink* previous = diagnostics;
+  diagnostics = sink != nullptr ? sink : &standard_error;
+  return previous;
+}
+
+int arithmetic_stop(fp_condition condition, byte_sink& errors) {
+  std::string_view code, text;
+  int status = 0;
+  switch (condition) {
+    case fp_condition::invalid_operation:
+      code = "01", text = "invalid", status = 129;
+      break;
+    case fp_condition::division_by_zero:
+      code = "03", text = "divide by 0", status = 131;
+      break;
+    case fp_condition::overflow:
+      code = "04", text = "overflow", status = 132;
+      break;
+  }
+  const auto put = [&errors](std::string_view s) { errors.write(s.data(), s.size()); };
+  put("\nrun-time error M61");
+  put(code);
+  put(": MATH\n- floating-point error: ");
+  put(text);
+  put("\n");
+  return status;
+}
+
+}  // namespace ovantic

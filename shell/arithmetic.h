@@ -1,0 +1,65 @@
+// Checked floating-point arithmetic for the design formulas.
+//
+// Three conditions stop the program: an invalid operation, a division by zero and an
+// overflow. They are detected by explicit tests at the operation that raises them, so the
+// first one in a formula's left-to-right order is the one reported, whatever the compiler,
+// optimisation level or run-time checker. Underflow and inexact results pass silently.
+#ifndef OVANTIC_SHELL_ARITHMETIC_H_
+#define OVANTIC_SHELL_ARITHMETIC_H_
+
+#include <string_view>
+
+namespace ovantic {
+
+class byte_sink;
+
+enum class fp_condition { invalid_operation, division_by_zero, overflow };
+
+// Thrown at the first armed condition; the program runner turns it into the arithmetic
+// stop. Nothing between the throw and the runner writes anything.
+struct arithmetic_fault {
+  fp_condition condition;
+};
+
+// A double-precision intermediate value whose operators check each operation. Infinite
+// values follow IEEE 754 except where an operation would raise one of the armed conditions.
+// An infinity divided by zero stays infinite.
+class real {
+ public:
+  constexpr real(double value) : value_(value) {}  // NOLINT: implicit by design
+  constexpr double value() const { return value_; }
+
+  friend real operator+(real a, real b);
+  friend real operator-(real a, real b);
+  friend real operator*(real a, real b);
+  friend real operator/(real a, real b);
+
+ private:
+  double value_;
+};
+
+// Rounds to the nearest 32-bit float. A finite value whose rounded magnitude exceeds the
+// 32-bit range raises overflow; an infinite value is kept as it is.
+float store(real value);
+
+// The mathematical functions of the formulas. An argument outside a function's domain
+// writes "NAME: DOMAIN error" (or "log10: SING error") and a line end to the diagnostic
+// sink and yields a fixed substitute; they never stop the program themselves.
+double sqrt(double x);
+double pow(double x, double y);
+double log10(double x);
+inline real sqrt(real x) { return sqrt(x.value()); }
+inline real pow(real x, double y) { return pow(x.value(), y); }
+inline real log10(real x) { return log10(x.value()); }
+
+// Where the domain messages go: standard error unless a runner has set another sink.
+// Returns the sink that was in force before.
+byte_sink* set_diagnostic_sink(byte_sink* sink);
+
+// Writes the stop message for `condition` to `errors` and yields the exit status that goes
+// with it (129, 131 or 132). The caller delivers pending output and ends the program.
+int arithmetic_stop(fp_condition condition, byte_sink& errors);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_SHELL_ARITHMETIC_H_

@@ -1,0 +1,140 @@
+// The one door to the console: every prompt, report and reply of the program passes here.
+//
+// Replies are read word by word from a byte source in fixed-size blocks; what a read leaves
+// unread stays pending for the next one. Output is collected in a fixed buffer and handed to
+// a byte sink when it fills, at every flush, and after each text when the sink is a terminal.
+#ifndef OVANTIC_SHELL_CONSOLE_H_
+#define OVANTIC_SHELL_CONSOLE_H_
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace ovantic {
+
+// Where input bytes come from. `read` fills at most `capacity` bytes and yields how many;
+// 0 means the input has ended.
+class byte_source {
+ public:
+  virtual ~byte_source() = default;
+  virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
+};
+
+// Where output bytes go. A failure to write is the sink's own business: it is not reported.
+class byte_sink {
+ public:
+  virtual ~byte_sink() = default;
+  virtual void write(const char* data, std::size_t size) = 0;
+};
+
+// A file descriptor as source or sink (standard input, output and error).
+class fd_source final : public byte_source {
+ public:
+  explicit fd_source(int fd) : fd_(fd) {}
+  std::size_t read(char* buffer, std::size_t capacity) override;
+
+ private:
+  int fd_;
+};
+
+class fd_sink final : public byte_sink {
+ public:
+  explicit fd_sink(int fd) : fd_(fd) {}
+  void write(const char* data, std::size_t size) override;
+
+ private:
+  int fd_;
+};
+
+// Opens the main-menu banner and the two design headings.
+inline constexpr char heading_mark = '\x1a';
+// Opens the three error messages.
+inline constexpr char error_mark = '\x1b';
+// In the input, this byte ends it for good.
+inline constexpr char end_of_input_mark = '\x1a';
+
+// A word as its holder keeps it: at most 21 bytes (the driver's name is the longest holder);
+// the rest of a longer word is consumed and dropped. Never empty.
+struct word {
+  static constexpr std::size_t capacity = 21;
+  std::array<char, capacity> bytes{};
+  std::size_t size = 0;
+
+  char first() const { return bytes[0]; }
+  std::string_view text() const { return {bytes.data(), size}; }
+};
+
+enum class number_read { number, no_number, end_of_input };
+
+class console {
+ public:
+  // `interactive`: the sink is a terminal, so every text is handed over at once.
+  console(byte_source& in, byte_sink& out, bool interactive);
+  console(const console&) = delete;
+  console& operator=(const console&) = delete;
+
+  // Writing texts. Each call is one text for the purpose of showing it on a terminal.
+  void write(std::string_view text);
+  // "%c"
+  void write_byte(char byte);
+  // "%3.2f", "%3.3f" and "%1.2f": the 32-bit value with `decimals` digits after the point.
+  void write_number(float value, int decimals);
+  // "%-20s"
+  void write_name(std::string_view name);
+  // Hands everything pending to the sink.
+  void flush();
+
+  // The next word, or nothing at the end of input.
+  std::optional<word> read_word();
+  // Sets `quantity` from the next number of the input; leaves it as it was when the reply
+  // is no number or the input has ended. A number beyond the 32-bit range raises overflow.
+  number_read read_number(float& quantity);
+
+ private:
+  // The next input byte without taking it, or nothing at the end of input.
+  std::optional<char> peek();
+  void take() { ++in_pos_; }
+  void skip_white_space();
+  void append(const char* data, std::size_t size);
+
+  byte_source& in_;
+  byte_sink& out_;
+  bool interactive_;
+  bool input_ended_ = false;
+  std::size_t in_pos_ = 0;
+  std::size_t in_size_ = 0;
+  std::size_t out_size_ = 0;
+  std::array<char, 1 << 16> in_buffer_;
+  std::array<char, 1 << 16> out_buffer_;
+};
+
+// How a conversation ends other than by returning: the halt on a bad design choice and the
+// end of input inside a conversation. The program runner delivers pending output and ends
+// with `status`.
+struct program_end {
+  int status;
+};
+
+// Exit statuses.
+inline constexpr int exit_ended_by_user = 0;
+inline constexpr int exit_halted = 1;
+inline constexpr int exit_input_ended = 1;
+
+// The reads of a conversation: as `read_word` and `read_number`, except that the end of
+// input ends the program with `exit_input_ended`, since the conversation cannot be finished.
+word reply_word(console& con);
+void reply_number(console& con, float& quantity);
+
+// The yes/no rule: a yes is a word whose first byte is "Y" or "y".
+bool is_yes(const word& reply);
+// Reads a yes/no reply with `reply_word`.
+bool reply_yes(console& con);
+
+// The closing pause of both conversations: "\nEnter y to return ", then one word that is
+// not examined. At the end of input it ends at once.
+void wait_for_return(console& con);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_SHELL_CONSOLE_H_

@@ -1,0 +1,34 @@
+// End-to-end cases: a session's input bytes and the exact output, error output and exit
+// status the executable must give for it.
+//
+// A case file is read line by line. "input:", "stdout:" and "stderr:" start a section and
+// "status: N" gives the status. Inside a section each line is unescaped and the results are
+// joined without anything between them, so every byte, line ends included, is written out:
+// \n, \r, \t, \\ and \xHH. A line "@menu" stands for the main menu as the program writes it.
+// Lines that begin with "#" are comments.
+#ifndef OVANTIC_TESTS_E2E_CASE_H_
+#define OVANTIC_TESTS_E2E_CASE_H_
+
+#include <string>
+
+namespace ovantic::testing {
+
+struct session {
+  std::string input;
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+// Parses a case file's text; throws std::runtime_error on a malformed line.
+session parse_case(const std::string& text);
+
+// Runs `executable` with `input` on its standard input (a file) and captures the rest.
+session run_executable(const std::string& executable, const std::string& input);
+
+// Shows control bytes, so that a failure message is readable.
+std::string visible(const std::string& bytes);
+
+}  // namespace ovantic::testing
+
+#endif  // OVANTIC_TESTS_E2E_CASE_H_

@@ -8,7 +8,9 @@
 namespace ovantic {
 namespace {
 
-[[noreturn]] void raise(fp_condition condition) { throw arithmetic_fault{condition}; }
+[[noreturn]] void raise(fp_condition condition) {
+  throw arithmetic_fault{condition};
+}
 
 // A finite result from finite operands that came out infinite has overflowed the double range.
 real checked_result(double result, double a, double b) {
@@ -23,7 +25,9 @@ void check_numbers(double a, double b) {
 fd_sink standard_error{2};
 byte_sink* diagnostics = &standard_error;
 
-void diagnose(std::string_view line) { diagnostics->write(line.data(), line.size()); }
+void diagnose(std::string_view line) {
+  diagnostics->write(line.data(), line.size());
+}
 
 // The smallest magnitude that rounds beyond the largest float, to nearest with ties to even:
 // halfway between FLT_MAX and 2^128, where the tie goes to 2^128.

@@ -48,9 +48,15 @@ float store(real value);
 double sqrt(double x);
 double pow(double x, double y);
 double log10(double x);
-inline real sqrt(real x) { return sqrt(x.value()); }
-inline real pow(real x, double y) { return pow(x.value(), y); }
-inline real log10(real x) { return log10(x.value()); }
+inline real sqrt(real x) {
+  return sqrt(x.value());
+}
+inline real pow(real x, double y) {
+  return pow(x.value(), y);
+}
+inline real log10(real x) {
+  return log10(x.value());
+}
 
 // Where the domain messages go: standard error unless a runner has set another sink.
 // Returns the sink that was in force before.

@@ -36,10 +36,18 @@ std::string unescape(const std::string& line) {
     }
     if (++i == line.size()) throw std::runtime_error("backslash at line end: " + line);
     switch (line[i]) {
-      case 'n': bytes += '\n'; break;
-      case 'r': bytes += '\r'; break;
-      case 't': bytes += '\t'; break;
-      case '\\': bytes += '\\'; break;
+      case 'n':
+        bytes += '\n';
+        break;
+      case 'r':
+        bytes += '\r';
+        break;
+      case 't':
+        bytes += '\t';
+        break;
+      case '\\':
+        bytes += '\\';
+        break;
       case 'x': {
         const int high = i + 1 < line.size() ? hex_digit(line[i + 1]) : -1;
         const int low = i + 2 < line.size() ? hex_digit(line[i + 2]) : -1;
@@ -48,7 +56,8 @@ std::string unescape(const std::string& line) {
         i += 2;
         break;
       }
-      default: throw std::runtime_error("unknown escape: " + line);
+      default:
+        throw std::runtime_error("unknown escape: " + line);
     }
   }
   return bytes;

@@ -26,8 +26,7 @@ std::vector<std::string> case_names() {
 class session_case : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(session_case, gives_exact_output_and_status) {
-  std::ifstream file(std::string(OVANTIC_CASE_DIR) + "/" + GetParam() + ".case",
-                     std::ios::binary);
+  std::ifstream file(std::string(OVANTIC_CASE_DIR) + "/" + GetParam() + ".case", std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   const session want = parse_case(text.str());
@@ -38,7 +37,7 @@ TEST_P(session_case, gives_exact_output_and_status) {
 }
 
 INSTANTIATE_TEST_SUITE_P(e2e, session_case, ::testing::ValuesIn(case_names()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& param_info) { return param_info.param; });
 
 }  // namespace
 }  // namespace ovantic::testing

@@ -1,0 +1,249 @@
+#include "shell/console.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "shell/arithmetic.h"
+#include "shell/number_format.h"
+
+namespace ovantic {
+namespace {
+
+bool is_white_space(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// How many significant digits a number reply keeps. Any double is decided by its first 768
+// significant digits and whether a non-zero digit follows them, so keeping 800 and a sticky
+// digit converts every reply correctly rounded, however long it is.
+constexpr std::size_t kept_digits = 800;
+// Counts of digits and exponents saturate here: far beyond the double range, far below
+// overflow of the counter, whatever the length of the reply.
+constexpr int64_t count_limit = int64_t{1} << 40;
+
+int64_t saturated_add(int64_t a, int64_t b) {
+  return std::clamp(a + b, -count_limit, count_limit);
+}
+
+}  // namespace
+
+std::size_t fd_source::read(char* buffer, std::size_t capacity) {
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, capacity);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    // A read error ends the input like its end does.
+    if (errno != EINTR) return 0;
+  }
+}
+
+void fd_sink::write(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t put = ::write(fd_, data, size);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return;  // A closed pipe or a full disk: the output is lost, the program goes on.
+    }
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+}
+
+console::console(byte_source& in, byte_sink& out, bool interactive)
+    : in_(in), out_(out), interactive_(interactive) {}
+
+void console::append(const char* data, std::size_t size) {
+  while (size > 0) {
+    if (out_size_ == out_buffer_.size()) {
+      out_.write(out_buffer_.data(), out_size_);
+      out_size_ = 0;
+    }
+    const std::size_t n = std::min(size, out_buffer_.size() - out_size_);
+    std::memcpy(out_buffer_.data() + out_size_, data, n);
+    out_size_ += n;
+    data += n;
+    size -= n;
+  }
+}
+
+void console::write(std::string_view text) {
+  append(text.data(), text.size());
+  if (interactive_) flush();
+}
+
+void console::write_byte(char byte) {
+  append(&byte, 1);
+  if (interactive_) flush();
+}
+
+void console::write_number(float value, int decimals) {
+  char text[fixed_buffer_size];
+  append(text, format_fixed(value, decimals, text));
+  if (interactive_) flush();
+}
+
+void console::write_name(std::string_view name) {
+  append(name.data(), name.size());
+  static constexpr char blanks[name_field_width + 1] = "                    ";
+  if (name.size() < name_field_width) append(blanks, name_field_width - name.size());
+  if (interactive_) flush();
+}
+
+void console::flush() {
+  if (out_size_ > 0) out_.write(out_buffer_.data(), out_size_);
+  out_size_ = 0;
+}
+
+std::optional<char> console::peek() {
+  if (input_ended_) return std::nullopt;
+  if (in_pos_ == in_size_) {
+    in_pos_ = 0;
+    in_size_ = in_.read(in_buffer_.data(), in_buffer_.size());
+    if (in_size_ == 0) {
+      input_ended_ = true;
+      return std::nullopt;
+    }
+  }
+  const char c = in_buffer_[in_pos_];
+  // Nothing after this byte is ever read.
+  if (c == end_of_input_mark) {
+    input_ended_ = true;
+    return std::nullopt;
+  }
+  return c;
+}
+
+void console::skip_white_space() {
+  for (auto c = peek(); c && is_white_space(*c); c = peek()) take();
+}
+
+std::optional<word> console::read_word() {
+  skip_white_space();
+  if (!peek()) return std::nullopt;
+  word reply;
+  for (auto c = peek(); c && !is_white_space(*c); c = peek()) {
+    if (reply.size < word::capacity) reply.bytes[reply.size++] = *c;
+    take();
+  }
+  return reply;
+}
+
+number_read console::read_number(float& quantity) {
+  skip_white_space();
+  auto c = peek();
+  if (!c) return number_read::end_of_input;
+
+  // The reply as 0.<digits> * 10^point, with `sticky` standing for dropped non-zero digits.
+  char digits[kept_digits + 1];
+  std::size_t digit_count = 0;
+  bool sticky = false;
+  int64_t point = 0;
+  bool any_digit = false;
+  bool negative = false;
+
+  const auto take_significant = [&](char d) {
+    if (digit_count < kept_digits) {
+      digits[digit_count++] = d;
+    } else if (d != '0') {
+      sticky = true;
+    }
+  };
+
+  if (*c == '-' || *c == '+') {
+    negative = *c == '-';
+    take();
+    c = peek();
+  }
+  for (; c && is_digit(*c); c = peek()) {
+    any_digit = true;
+    if (digit_count > 0 || *c != '0') {
+      take_significant(*c);
+      point = saturated_add(point, 1);
+    }
+    take();
+  }
+  if (c && *c == '.') {
+    take();
+    for (c = peek(); c && is_digit(*c); c = peek()) {
+      any_digit = true;
+      if (digit_count > 0 || *c != '0') {
+        take_significant(*c);
+      } else {
+        point = saturated_add(point, -1);
+      }
+      take();
+    }
+  }
+  if (!any_digit) return number_read::no_number;
+
+  if (c && (*c == 'e' || *c == 'E')) {
+    take();
+    c = peek();
+    bool exponent_negative = false;
+    if (c && (*c == '-' || *c == '+')) {
+      exponent_negative = *c == '-';
+      take();
+      c = peek();
+    }
+    int64_t exponent = 0;
+    for (; c && is_digit(*c); c = peek()) {
+      exponent = std::min(exponent * 10 + (*c - '0'), count_limit);
+      take();
+    }
+    point = saturated_add(point, exponent_negative ? -exponent : exponent);
+  }
+
+  double value = 0.0;
+  if (digit_count > 0) {
+    // "0." digits [sticky 1] "e" exponent
+    char text[kept_digits + 32];
+    char* p = text;
+    *p++ = '0';
+    *p++ = '.';
+    std::memcpy(p, digits, digit_count);
+    p += digit_count;
+    if (sticky) *p++ = '1';
+    *p++ = 'e';
+    p = std::to_chars(p, text + sizeof text, point).ptr;
+    const auto [end, error] = std::from_chars(text, p, value);
+    if (error == std::errc::result_out_of_range) {
+      // The digits are at least 0.1, so only a large positive exponent overflows.
+      value = point > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+  }
+  quantity = store(negative ? -value : value);
+  return number_read::number;
+}
+
+word reply_word(console& con) {
+  auto reply = con.read_word();
+  if (!reply) throw program_end{exit_input_ended};
+  return *reply;
+}
+
+void reply_number(console& con, float& quantity) {
+  if (con.read_number(quantity) == number_read::end_of_input) throw program_end{exit_input_ended};
+}
+
+bool is_yes(const word& reply) {
+  return reply.first() == 'Y' || reply.first() == 'y';
+}
+
+bool reply_yes(console& con) {
+  return is_yes(reply_word(con));
+}
+
+void wait_for_return(console& con) {
+  con.write("\nEnter y to return ");
+  con.read_word();
+}
+
+}  // namespace ovantic

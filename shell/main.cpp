@@ -1,0 +1,16 @@
+// ovantic: designs a closed or vented loudspeaker box from a driver's Qts, Vas and Fs.
+#include <unistd.h>
+
+#include <csignal>
+
+#include "shell/console.h"
+#include "shell/program.h"
+
+int main() {
+  // A closed output pipe must not end the program: output is lost, the run goes on.
+  std::signal(SIGPIPE, SIG_IGN);
+  ovantic::fd_source in(STDIN_FILENO);
+  ovantic::fd_sink out(STDOUT_FILENO);
+  ovantic::fd_sink errors(STDERR_FILENO);
+  return ovantic::run_program(in, out, errors, isatty(STDOUT_FILENO) != 0);
+}

@@ -1,0 +1,19 @@
+// The whole program on a given console: the menu loop and every way the program ends.
+#ifndef OVANTIC_SHELL_PROGRAM_H_
+#define OVANTIC_SHELL_PROGRAM_H_
+
+namespace ovantic {
+
+class byte_source;
+class byte_sink;
+
+// Runs the program with `in` as its standard input, `out` as its standard output and
+// `errors` as its standard error, and yields its exit status: 0 for the end choice or the
+// end of input at the menu, 1 for a halt or the end of input inside a conversation, 129, 131
+// or 132 for the arithmetic stop. All output is handed to `out` before it returns.
+// `interactive`: `out` is a terminal.
+int run_program(byte_source& in, byte_sink& out, byte_sink& errors, bool interactive);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_SHELL_PROGRAM_H_

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -54,6 +57,82 @@ TEST(format_fixed, prints_like_the_reports) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fixed(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
+  }
+}
+
+}  // namespace
+}  // namespace ovantic
+
+namespace ovantic {
+namespace {
+
+// The same two roundings done the slow way, on the exact decimal expansion that to_chars
+// gives with enough digits (a float has at most 112 significant ones).
+std::string reference_fixed(float value, int decimals) {
+  if (value == 0.0f) return "0." + std::string(static_cast<std::size_t>(decimals), '0');
+  char text[200];
+  const double magnitude = std::fabs(static_cast<double>(value));
+  const auto end =
+      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 120).ptr;
+  const std::string s(text, end);
+  const std::size_t e_at = s.find('e');
+  std::string digits = s.substr(0, 1) + s.substr(2, e_at - 2);
+  int exponent = std::stoi(s.substr(e_at + 1));  // value = d.ddd * 10^exponent
+  // Round to 16 significant digits, half away from zero.
+  const auto round_at = [](std::string& d, std::size_t keep) {
+    const bool up = d[keep] >= '5';
+    for (std::size_t i = keep; i < d.size(); ++i) d[i] = '0';
+    if (!up) return false;
+    for (std::size_t i = keep; i-- > 0;) {
+      if (d[i] != '9') {
+        ++d[i];
+        return false;
+      }
+      d[i] = '0';
+    }
+    d.insert(d.begin(), '1');
+    return true;
+  };
+  if (round_at(digits, 16)) ++exponent;
+  // Lay out with enough places on both sides, then round at `decimals`.
+  std::string whole, fraction;
+  if (exponent >= 0) {
+    digits.resize(std::max(digits.size(), static_cast<std::size_t>(exponent) + 1), '0');
+    whole = digits.substr(0, static_cast<std::size_t>(exponent) + 1);
+    fraction = digits.substr(static_cast<std::size_t>(exponent) + 1);
+  } else {
+    whole = "0";
+    fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  }
+  fraction.resize(std::max(fraction.size(), static_cast<std::size_t>(decimals) + 1), '0');
+  std::string all = whole + fraction;
+  const std::size_t keep = whole.size() + static_cast<std::size_t>(decimals);
+  std::size_t whole_size = whole.size();
+  if (round_at(all, keep)) ++whole_size;
+  all.resize(whole_size + static_cast<std::size_t>(decimals));
+  const std::string printed = all.substr(0, whole_size) + "." + all.substr(whole_size);
+  return (std::signbit(value) ? "-" : "") + printed;
+}
+
+TEST(format_fixed, agrees_with_the_exact_expansion_over_the_float_range) {
+  // Every exponent, with mantissas spread over their range, and values near rounding
+  // boundaries of the printed digits.
+  uint32_t state = 12345;
+  const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  for (uint32_t exponent = 0; exponent < 255; ++exponent) {
+    for (int i = 0; i < 200; ++i) {
+      const uint32_t bits = (next() & 0x807fffffu) | (exponent << 23);
+      const float value = std::bit_cast<float>(bits);
+      for (const int decimals : {2, 3}) {
+        ASSERT_EQ(fixed(value, decimals), reference_fixed(value, decimals))
+            << std::hex << bits << " with " << decimals;
+      }
+    }
+  }
+  for (int cents = -50000; cents <= 50000; ++cents) {
+    const float value = static_cast<float>(cents) / 1000.0f + 0.0005f;
+    ASSERT_EQ(fixed(value, 2), reference_fixed(value, 2)) << value;
+    ASSERT_EQ(fixed(value, 3), reference_fixed(value, 3)) << value;
   }
 }
 

@@ -2,17 +2,10 @@
 
 #include "closed_box/closed_box_calc.h"
 #include "shell/console.h"
+#include "shell/driver_params.h"
 
 namespace ovantic {
 namespace {
-
-// The driver data, typed once and unchanged for every design of the conversation.
-struct driver_params {
-  word name;
-  float qts = 0.0f;
-  float vas = 0.0f;  // cu ft
-  float fs = 0.0f;   // Hz
-};
 
 driver_params ask_driver(console& con) {
   driver_params driver;

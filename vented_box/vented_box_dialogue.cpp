@@ -1,19 +1,11 @@
 #include "vented_box/vented_box_dialogue.h"
 
 #include "shell/console.h"
+#include "shell/driver_params.h"
 #include "vented_box/vented_box_calc.h"
 
 namespace ovantic {
 namespace {
-
-// The driver data as typed; never changed after the questions. Quantities not yet read
-// hold 0, and a reply that is no number keeps the value in force.
-struct driver_params {
-  word name;
-  float qts = 0.0f;
-  float vas = 0.0f;  // cubic feet
-  float fs = 0.0f;   // hertz
-};
 
 // The design in force. Every change recomputes all of it from the value typed, so its
 // fields always belong to one design.

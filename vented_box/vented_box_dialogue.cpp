@@ -38,11 +38,8 @@ vented_design first_design(const driver_params& d) {
   return v;
 }
 
-// The design for a box of volume `vb`; the efficiencies use the f3 worked out from it.
-vented_design design_for_volume(const driver_params& d, float vb) {
-  vented_design v;
-  v.vb = vb;
-  v.f3 = f3_for_volume(wide(d.fs), wide(d.vas), wide(v.vb));
+// Completes a design whose vb and f3 are set: fb, the ripple, then the two efficiencies.
+vented_design completed(const driver_params& d, vented_design v) {
   v.fb = fb_for_volume(wide(d.vas), wide(v.vb), wide(d.fs));
   v.ripple = vented_ripple(wide(d.qts), wide(d.vas), wide(v.vb));
   v.max_eff = max_ref_efficiency(wide(v.vb), wide(v.f3));
@@ -50,16 +47,20 @@ vented_design design_for_volume(const driver_params& d, float vb) {
   return v;
 }
 
+// The design for a box of volume `vb`; the efficiencies use the f3 worked out from it.
+vented_design design_for_volume(const driver_params& d, float vb) {
+  vented_design v;
+  v.vb = vb;
+  v.f3 = f3_for_volume(wide(d.fs), wide(d.vas), wide(v.vb));
+  return completed(d, v);
+}
+
 // The design with cut-off `f3`; everything else follows from the volume worked out from it.
 vented_design design_for_f3(const driver_params& d, float f3) {
   vented_design v;
   v.f3 = f3;
   v.vb = volume_for_f3(wide(d.vas), wide(v.f3), wide(d.fs));
-  v.fb = fb_for_volume(wide(d.vas), wide(v.vb), wide(d.fs));
-  v.ripple = vented_ripple(wide(d.qts), wide(d.vas), wide(v.vb));
-  v.max_eff = max_ref_efficiency(wide(v.vb), wide(v.f3));
-  v.app_eff = app_ref_efficiency(wide(v.vb), wide(v.f3));
-  return v;
+  return completed(d, v);
 }
 
 void report(console& con, const driver_params& d, const vented_design& v) {

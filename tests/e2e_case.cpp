@@ -10,8 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-extern char** environ;
+#include <vector>
 
 namespace ovantic::testing {
 namespace {
@@ -115,10 +114,20 @@ session run_executable(const std::string& executable, const std::string& input) 
                                    0600);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
-  std::string program = executable;
-  char* argv[] = {program.data(), nullptr};
+  // OVANTIC_E2E_WRAPPER, when set, is a command (words split at blanks) that runs the
+  // executable, such as a memory checker.
+  std::vector<std::string> words;
+  if (const char* wrapper = std::getenv("OVANTIC_E2E_WRAPPER")) {
+    std::istringstream command(wrapper);
+    for (std::string w; command >> w;) words.push_back(w);
+  }
+  words.push_back(executable);
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) throw std::runtime_error("cannot start " + executable);
   int wait_status = 0;

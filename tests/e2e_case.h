@@ -23,7 +23,8 @@ struct session {
 // Parses a case file's text; throws std::runtime_error on a malformed line.
 session parse_case(const std::string& text);
 
-// Runs `executable` with `input` on its standard input (a file) and captures the rest.
+// Runs `executable` with `input` on its standard input (a file) and captures the rest;
+// through the command in OVANTIC_E2E_WRAPPER when that is set.
 session run_executable(const std::string& executable, const std::string& input);
 
 // Shows control bytes, so that a failure message is readable.

@@ -28,6 +28,7 @@ std::optional<fp_condition> raised(F f) {
 
 TEST(checked_arithmetic, raises_the_armed_conditions_and_nothing_else) {
   using enum fp_condition;
+  // clang-format off
   static const struct {
     char op;
     double a, b;
@@ -57,8 +58,10 @@ TEST(checked_arithmetic, raises_the_armed_conditions_and_nothing_else) {
       {'-', -DBL_MAX, DBL_MAX, overflow},
       {'+', std::nan(""), 1.0, invalid_operation},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const real a = c.a, b = c.b;
+    // clang-format off
     const auto got = raised([&] {
       switch (c.op) {
         case '+': return a + b;
@@ -67,6 +70,7 @@ TEST(checked_arithmetic, raises_the_armed_conditions_and_nothing_else) {
         default: return a / b;
       }
     });
+    // clang-format on
     EXPECT_EQ(got, c.condition) << c.a << ' ' << c.op << ' ' << c.b;
   }
 }

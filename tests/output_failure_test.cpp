@@ -44,7 +44,7 @@ TEST(broken_output, changes_nothing_but_the_output) {
     int status;
   } cases[] = {
       {"x\ny\ne\n", 0},
-      {"c w 0.35 3 25 3\n", 1},  // the halt
+      {"c w 0.35 3 25 3\n", 1},          // the halt
       {"c w 0.35 2.5 28 2 5 y\n", 131},  // an arithmetic stop
   };
   for (const auto& c : cases) {

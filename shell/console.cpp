@@ -1,5 +1,6 @@
 #include "shell/console.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,20 +37,42 @@ int64_t saturated_add(int64_t a, int64_t b) {
 
 }  // namespace
 
+namespace {
+
+// Waits until `fd` is ready for `events`; a descriptor left non-blocking by whoever started
+// the program still makes every read wait for input and every text be written whole.
+// Yields false when waiting is not possible.
+bool wait_until_ready(int fd, short events) {
+  pollfd ready{fd, events, 0};
+  for (;;) {
+    if (::poll(&ready, 1, -1) >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+bool must_wait(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+}  // namespace
+
 std::size_t fd_source::read(char* buffer, std::size_t capacity) {
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, capacity);
     if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno == EINTR) continue;
+    if (must_wait(errno) && wait_until_ready(fd_, POLLIN)) continue;
     // A read error ends the input like its end does.
-    if (errno != EINTR) return 0;
+    return 0;
   }
 }
 
 void fd_sink::write(const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t put = ::write(fd_, data, size);
-    if (put < 0) {
-      if (errno == EINTR) continue;
+    if (put <= 0) {
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0 && must_wait(errno) && wait_until_ready(fd_, POLLOUT)) continue;
       return;  // A closed pipe or a full disk: the output is lost, the program goes on.
     }
     data += put;

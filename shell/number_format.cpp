@@ -88,7 +88,7 @@ std::size_t format_fixed(float value, int decimals, char* out) {
   // value = mantissa * 2^binary_exponent exactly.
   const uint32_t mantissa = fraction | (1u << 23);
   const int binary_exponent = static_cast<int>(exponent_field) - 150;
-  // Below 2^-21 (subnormals included) a value prints as zero with at most nine decimals
+  // Below 2^-21 (subnormals included) a value prints as zero with at most six decimals
   // even after the rounding to 16 digits; it keeps its sign, being below zero when negative.
   if (is_zero || exponent_field == 0 || binary_exponent < -max_fraction_bits) {
     return write_zero(negative && !is_zero, decimals, out);

@@ -17,7 +17,7 @@ namespace ovantic {
 // Enough for the largest float with three decimals, its sign and the point.
 inline constexpr std::size_t fixed_buffer_size = 64;
 
-// Writes `value` with `decimals` (0 to 9) digits after the point into `out`, which holds at
+// Writes `value` with `decimals` (0 to 6) digits after the point into `out`, which holds at
 // least fixed_buffer_size bytes; yields the length written.
 std::size_t format_fixed(float value, int decimals, char* out);
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 
 namespace {
@@ -54,6 +55,62 @@ TEST(broken_output, changes_nothing_but_the_output) {
       EXPECT_EQ(WEXITSTATUS(status), c.status) << c.input;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A non-blocking standard input left by the caller still makes every read wait for input,
+// and a non-blocking output pipe still gets every byte.
+TEST(non_blocking_descriptors, still_wait_for_input_and_write_everything) {
+  // A program that ended early must fail the test, not kill it.
+  signal(SIGPIPE, SIG_IGN);
+  int in_pipe[2], out_pipe[2];
+  ASSERT_EQ(pipe(in_pipe), 0);
+  ASSERT_EQ(pipe(out_pipe), 0);
+  fcntl(in_pipe[0], F_SETFL, fcntl(in_pipe[0], F_GETFL) | O_NONBLOCK);
+  fcntl(out_pipe[1], F_SETFL, fcntl(out_pipe[1], F_GETFL) | O_NONBLOCK);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in_pipe[0], 0);
+    dup2(out_pipe[1], 1);
+    close(in_pipe[1]);
+    close(out_pipe[0]);
+    execl(OVANTIC_EXECUTABLE, OVANTIC_EXECUTABLE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in_pipe[0]);
+  close(out_pipe[1]);
+  // The replies come late, and the output is read slowly: more than a pipe holds.
+  usleep(200 * 1000);
+  std::string replies;
+  for (int i = 0; i < 3000; ++i) replies += "x\n";
+  replies += "e\n";
+  std::size_t written = 0;
+  std::string output;
+  char buffer[4096];
+  while (written < replies.size()) {
+    const ssize_t put = write(in_pipe[1], replies.data() + written, replies.size() - written);
+    ASSERT_GT(put, 0);
+    written += static_cast<std::size_t>(put);
+  }
+  close(in_pipe[1]);
+  usleep(100 * 1000);
+  for (ssize_t got; (got = read(out_pipe[0], buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(out_pipe[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::size_t errors = 0;
+  for (std::size_t at = 0; (at = output.find("Invalid choice: x\n", at)) != std::string::npos;
+       ++at) {
+    ++errors;
+  }
+  EXPECT_EQ(errors, 3000u);
 }
 
 }  // namespace

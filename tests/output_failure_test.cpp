@@ -11,24 +11,27 @@ namespace {
 
 enum class broken_output { closed_pipe, full_disk };
 
-// Runs the executable on `input` with standard output broken as `how`; yields its wait status.
-int run_with_broken_output(const std::string& input, broken_output how) {
-  int in_pipe[2], out_pipe[2];
-  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0) return -1;
+// Starts the executable with `in` and `out` as its standard input and output. Every other
+// descriptor of the test is opened close-on-exec, so the program holds no pipe end open.
+pid_t start_program(int in, int out) {
   const pid_t pid = fork();
   if (pid == 0) {
-    dup2(in_pipe[0], 0);
-    if (how == broken_output::closed_pipe) {
-      dup2(out_pipe[1], 1);
-    } else {
-      const int full = open("/dev/full", O_WRONLY);
-      dup2(full, 1);
-    }
-    close(in_pipe[1]);
-    close(out_pipe[0]);
+    dup2(in, 0);
+    dup2(out, 1);
     execl(OVANTIC_EXECUTABLE, OVANTIC_EXECUTABLE, static_cast<char*>(nullptr));
     _exit(127);
   }
+  return pid;
+}
+
+// Runs the executable on `input` with standard output broken as `how`; yields its wait status.
+int run_with_broken_output(const std::string& input, broken_output how) {
+  int in_pipe[2], out_pipe[2];
+  if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0) return -1;
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  const pid_t pid =
+      start_program(in_pipe[0], how == broken_output::closed_pipe ? out_pipe[1] : full);
+  close(full);
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(out_pipe[0]);  // nobody reads the output
@@ -57,29 +60,17 @@ TEST(broken_output, changes_nothing_but_the_output) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // A non-blocking standard input left by the caller still makes every read wait for input,
 // and a non-blocking output pipe still gets every byte.
 TEST(non_blocking_descriptors, still_wait_for_input_and_write_everything) {
   // A program that ended early must fail the test, not kill it.
   signal(SIGPIPE, SIG_IGN);
   int in_pipe[2], out_pipe[2];
-  ASSERT_EQ(pipe(in_pipe), 0);
-  ASSERT_EQ(pipe(out_pipe), 0);
+  ASSERT_EQ(pipe2(in_pipe, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(out_pipe, O_CLOEXEC), 0);
   fcntl(in_pipe[0], F_SETFL, fcntl(in_pipe[0], F_GETFL) | O_NONBLOCK);
   fcntl(out_pipe[1], F_SETFL, fcntl(out_pipe[1], F_GETFL) | O_NONBLOCK);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in_pipe[0], 0);
-    dup2(out_pipe[1], 1);
-    close(in_pipe[1]);
-    close(out_pipe[0]);
-    execl(OVANTIC_EXECUTABLE, OVANTIC_EXECUTABLE, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t pid = start_program(in_pipe[0], out_pipe[1]);
   close(in_pipe[0]);
   close(out_pipe[1]);
   // The replies come late, and the output is read slowly: more than a pipe holds.

@@ -95,27 +95,30 @@ driver_params ask_driver(console& con) {
   return d;
 }
 
+// Asks `question` and, while the reply is a yes, takes a new value with `prompt` (a reply
+// that is no number keeps `in_force`), recomputes the design from it and reports it.
+template <typename Recompute>
+void change_while_yes(console& con, const driver_params& d, vented_design& v,
+                      std::string_view question, std::string_view prompt,
+                      float vented_design::*in_force, Recompute recompute) {
+  con.write(question);
+  while (reply_yes(con)) {
+    float value = v.*in_force;
+    con.write(prompt);
+    reply_number(con, value);
+    v = recompute(d, value);
+    report(con, d, v);
+    con.write(question);
+  }
+}
+
 // The Vb and f3 questions, pass after pass, until the user accepts the design; yields it.
 vented_design adjust_design(console& con, const driver_params& d, vented_design v) {
   do {
-    con.write("\nChange Vb (Y/N)? ");
-    while (reply_yes(con)) {
-      float vb = v.vb;
-      con.write("Enter new Vb (cu ft): ");
-      reply_number(con, vb);
-      v = design_for_volume(d, vb);
-      report(con, d, v);
-      con.write("\nChange Vb (Y/N)? ");
-    }
-    con.write("\nChange f3 (Y/N)?  ");
-    while (reply_yes(con)) {
-      float f3 = v.f3;
-      con.write("Enter new f3 (Hz):  ");
-      reply_number(con, f3);
-      v = design_for_f3(d, f3);
-      report(con, d, v);
-      con.write("\nChange f3 (Y/N)?  ");
-    }
+    change_while_yes(con, d, v, "\nChange Vb (Y/N)? ", "Enter new Vb (cu ft): ", &vented_design::vb,
+                     design_for_volume);
+    change_while_yes(con, d, v, "\nChange f3 (Y/N)?  ", "Enter new f3 (Hz):  ", &vented_design::f3,
+                     design_for_f3);
     con.write("Specs OK (Y/N)?  ");
   } while (!reply_yes(con));
   return v;

@@ -138,6 +138,12 @@ const fault_case fault_cases[] = {
     // A lossless Q of exactly minus the loss Q: -5 times a resonance ratio of 2.
     {chain::volume, -5.0f, 3.0f, 28.0f, 1.0f, false, division_by_zero, ""},
     {chain::volume, 0.35f, 2.5f, 28.0f, 1e-39f, false, overflow, ""},
+    // Two faults in one pass: the first in the order of the steps stops it. Qts 0 divides by
+    // zero before the response term overflows; Qts 0 divides by zero in the losses before
+    // Fc overflows; the compliance ratio overflows before the ripple divides by zero.
+    {chain::qtc, 0.0f, 2.5f, 28.0f, 5.42e-20f, false, division_by_zero, ""},
+    {chain::volume, 0.0f, 3.0f, 3e38f, 1.0f, false, division_by_zero, ""},
+    {chain::qtc, 1e-20f, 2.5f, 28.0f, 4096.0f, false, overflow, ""},
 };
 
 TEST(closed_box_chains, stop_at_the_first_fault) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 
 namespace {
@@ -20,6 +21,19 @@ bool wait_for(int fd, const std::string& wanted, std::string& seen) {
     seen.append(buffer, static_cast<std::size_t>(got));
   }
   return true;
+}
+
+// Waits at most `seconds` for `pid` to end and yields true with its wait status. A program
+// still running then is killed, so that one that fails to end fails the test instead of
+// hanging it.
+bool ended_within(pid_t pid, int seconds, int& status) {
+  for (int waited = 0; waited < seconds * 100; ++waited) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    usleep(10 * 1000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return false;
 }
 
 TEST(terminal, prompt_is_written_before_the_reply_is_typed) {
@@ -39,8 +53,9 @@ TEST(terminal, prompt_is_written_before_the_reply_is_typed) {
   // The terminal's end-of-file character ends the input inside a conversation: status 1.
   ASSERT_EQ(write(terminal, "\x04", 1), 1);
   int status = 0;
-  waitpid(pid, &status, 0);
+  const bool ended = ended_within(pid, 5, status);
   close(terminal);
+  ASSERT_TRUE(ended) << "still running five seconds after the end of input";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }

@@ -58,7 +58,7 @@ struct design_case {
 };
 
 const design_case design_cases[] = {
-    // The four worked designs.
+    // Four hand-checked designs.
     {chain::volume, 0.35f, 3.0f, 25.0f, 1.0f, false, "1.00 0.654 50.00 54.37 0.000"},
     {chain::volume, 0.35f, 3.0f, 25.0f, 1.0f, true, "1.00 0.579 46.77 59.27 0.000"},
     {chain::qtc, 0.35f, 3.0f, 25.0f, 1.0f, false, "0.33 1.000 79.37 62.39 1.249"},
@@ -88,7 +88,7 @@ const design_case design_cases[] = {
     {chain::qtc, 0.35f, 3e6f, 25.0f, 1.0f, true, "212673.59 1.000 89.29 70.19 1.249"},
 };
 
-TEST(closed_box_chains, print_the_worked_and_edge_designs) {
+TEST(closed_box_chains, print_hand_checked_and_edge_designs) {
   for (const design_case& c : design_cases) {
     SCOPED_TRACE(::testing::Message() << (c.which == chain::qtc ? "qtc" : "volume") << " qts "
                                       << c.qts << " vas " << c.vas << " fs " << c.fs << " wanted "

@@ -178,6 +178,7 @@ TEST(write, pads_names_to_twenty_and_never_cuts) {
     std::string field;
   } cases[] = {
       {"abc", "abc" + std::string(17, ' ')},
+      {std::string(19, 'x'), std::string(19, 'x') + " "},
       {std::string(20, 'x'), std::string(20, 'x')},
       {std::string(21, 'x'), std::string(21, 'x')},
       {std::string(30, 'x'), std::string(30, 'x')},

@@ -12,7 +12,7 @@
 namespace ovantic {
 namespace {
 
-// The example driver: Qts 0.4 as a typed reply holds it, Vas 2 cu ft, Fs 30 Hz. The inputs
+// A typical driver: Qts 0.4 as a typed reply holds it, Vas 2 cu ft, Fs 30 Hz. The inputs
 // of later rows are earlier results, written out as the 32-bit values they are, so that
 // each row stands on its own. The expected values are exact: the last bit shows whether an
 // intermediate value was rounded to 32 bits where the formula keeps it at that precision.

@@ -2,8 +2,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string_view>
 
-#include "shell/console.h"
+#include "shell/byte_stream.h"
 
 namespace ovantic {
 namespace {
@@ -23,10 +24,11 @@ void check_numbers(double a, double b) {
 }
 
 fd_sink standard_error{2};
+// Changed only by diagnostics_scope.
 byte_sink* diagnostics = &standard_error;
 
 void diagnose(std::string_view line) {
-  diagnostics->write(line.data(), line.size());
+  diagnostics->write(line);
 }
 
 // The smallest magnitude that rounds beyond the largest float, to nearest with ties to even:
@@ -122,10 +124,12 @@ double log10(double x) {
   return -DBL_MAX;
 }
 
-byte_sink* set_diagnostic_sink(byte_sink* sink) {
-  byte_sink* previous = diagnostics;
-  diagnostics = sink != nullptr ? sink : &standard_error;
-  return previous;
+diagnostics_scope::diagnostics_scope(byte_sink& sink) : previous_(diagnostics) {
+  diagnostics = &sink;
+}
+
+diagnostics_scope::~diagnostics_scope() {
+  diagnostics = previous_;
 }
 
 int arithmetic_stop(fp_condition condition, byte_sink& errors) {
@@ -142,12 +146,11 @@ int arithmetic_stop(fp_condition condition, byte_sink& errors) {
       code = "04", text = "overflow", status = 132;
       break;
   }
-  const auto put = [&errors](std::string_view s) { errors.write(s.data(), s.size()); };
-  put("\nrun-time error M61");
-  put(code);
-  put(": MATH\n- floating-point error: ");
-  put(text);
-  put("\n");
+  errors.write("\nrun-time error M61");
+  errors.write(code);
+  errors.write(": MATH\n- floating-point error: ");
+  errors.write(text);
+  errors.write("\n");
   return status;
 }
 

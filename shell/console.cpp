@@ -1,10 +1,6 @@
 #include "shell/console.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -36,49 +32,6 @@ int64_t saturated_add(int64_t a, int64_t b) {
 }
 
 }  // namespace
-
-namespace {
-
-// Waits until `fd` is ready for `events`; a descriptor left non-blocking by whoever started
-// the program still makes every read wait for input and every text be written whole.
-// Yields false when waiting is not possible.
-bool wait_until_ready(int fd, short events) {
-  pollfd ready{fd, events, 0};
-  for (;;) {
-    if (::poll(&ready, 1, -1) >= 0) return true;
-    if (errno != EINTR) return false;
-  }
-}
-
-bool must_wait(int error) {
-  return error == EAGAIN || error == EWOULDBLOCK;
-}
-
-}  // namespace
-
-std::size_t fd_source::read(char* buffer, std::size_t capacity) {
-  for (;;) {
-    const ssize_t got = ::read(fd_, buffer, capacity);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno == EINTR) continue;
-    if (must_wait(errno) && wait_until_ready(fd_, POLLIN)) continue;
-    // A read error ends the input like its end does.
-    return 0;
-  }
-}
-
-void fd_sink::write(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = ::write(fd_, data, size);
-    if (put <= 0) {
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0 && must_wait(errno) && wait_until_ready(fd_, POLLOUT)) continue;
-      return;  // A closed pipe or a full disk: the output is lost, the program goes on.
-    }
-    data += put;
-    size -= static_cast<std::size_t>(put);
-  }
-}
 
 console::console(byte_source& in, byte_sink& out, bool interactive)
     : in_(in), out_(out), interactive_(interactive) {}
@@ -125,20 +78,32 @@ void console::flush() {
   out_size_ = 0;
 }
 
+void console::give_back_input() {
+  const std::size_t consumed = in_pos_ + (ended_at_mark_ ? 1 : 0);
+  in_.give_back(in_size_ - consumed);
+  in_pos_ = in_size_ = 0;
+}
+
+bool console::refill() {
+  // Whoever waits for the program's output before typing the next reply, a program at the
+  // other end of two pipes for one, must see it first; a script whose replies are all there
+  // still gets full blocks.
+  if (out_size_ > 0 && !in_.ready()) flush();
+  in_pos_ = 0;
+  in_size_ = in_.read(in_buffer_.data(), in_buffer_.size());
+  return in_size_ > 0;
+}
+
 std::optional<char> console::peek() {
   if (input_ended_) return std::nullopt;
-  if (in_pos_ == in_size_) {
-    in_pos_ = 0;
-    in_size_ = in_.read(in_buffer_.data(), in_buffer_.size());
-    if (in_size_ == 0) {
-      input_ended_ = true;
-      return std::nullopt;
-    }
+  if (in_pos_ == in_size_ && !refill()) {
+    input_ended_ = true;
+    return std::nullopt;
   }
   const char c = in_buffer_[in_pos_];
   // Nothing after this byte is ever read.
   if (c == end_of_input_mark) {
-    input_ended_ = true;
+    input_ended_ = ended_at_mark_ = true;
     return std::nullopt;
   }
   return c;
@@ -248,12 +213,14 @@ number_read console::read_number(float& quantity) {
 
 word reply_word(console& con) {
   auto reply = con.read_word();
-  if (!reply) throw program_end{exit_input_ended};
+  if (!reply) throw program_end{exit_input_ended, true};
   return *reply;
 }
 
 void reply_number(console& con, float& quantity) {
-  if (con.read_number(quantity) == number_read::end_of_input) throw program_end{exit_input_ended};
+  if (con.read_number(quantity) == number_read::end_of_input) {
+    throw program_end{exit_input_ended, true};
+  }
 }
 
 bool is_yes(const word& reply) {

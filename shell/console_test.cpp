@@ -7,7 +7,7 @@
 #include <string>
 
 #include "shell/arithmetic.h"
-#include "shell/memory_console.h"
+#include "shell/byte_stream.h"
 
 namespace ovantic {
 namespace {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -46,7 +47,10 @@ class console {
   console& operator=(const console&) = delete;
 
   // Writing texts. Each call is one text for the purpose of showing it on a terminal.
-  void write(std::string_view text);
+  void write(std::string_view text) {
+    append(text.data(), text.size());
+    if (interactive_) flush();
+  }
   // "%c"
   void write_byte(char byte);
   // "%3.2f", "%3.3f" and "%1.2f": the 32-bit value with `decimals` digits after the point.
@@ -68,12 +72,26 @@ class console {
 
  private:
   // The next input byte without taking it, or nothing at the end of input.
-  std::optional<char> peek();
+  std::optional<char> peek() {
+    if (in_pos_ < in_size_ && in_buffer_[in_pos_] != end_of_input_mark) return in_buffer_[in_pos_];
+    return peek_at_block_end();
+  }
+  // peek where the block is used up or holds the end-of-input byte.
+  std::optional<char> peek_at_block_end();
   // Reads the next block; false at the end of input.
   bool refill();
   void take() { ++in_pos_; }
   void skip_white_space();
-  void append(const char* data, std::size_t size);
+  // Inline, so that the length of a literal text is known where it is copied.
+  void append(const char* data, std::size_t size) {
+    if (size <= out_buffer_.size() - out_size_) {
+      std::memcpy(out_buffer_.data() + out_size_, data, size);
+      out_size_ += size;
+    } else {
+      append_in_blocks(data, size);
+    }
+  }
+  void append_in_blocks(const char* data, std::size_t size);
 
   byte_source& in_;
   byte_sink& out_;

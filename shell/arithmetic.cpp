@@ -37,8 +37,7 @@ constexpr double float_overflow_threshold = 0x1.ffffffp127;
 
 }  // namespace
 
-real operator+(real a, real b) {
-  const double x = a.value(), y = b.value();
+real checked_sum(double x, double y) {
   check_numbers(x, y);
   if (std::isinf(x) && std::isinf(y) && std::signbit(x) != std::signbit(y)) {
     raise(fp_condition::invalid_operation);
@@ -46,8 +45,7 @@ real operator+(real a, real b) {
   return checked_result(x + y, x, y);
 }
 
-real operator-(real a, real b) {
-  const double x = a.value(), y = b.value();
+real checked_difference(double x, double y) {
   check_numbers(x, y);
   if (std::isinf(x) && std::isinf(y) && std::signbit(x) == std::signbit(y)) {
     raise(fp_condition::invalid_operation);
@@ -55,8 +53,7 @@ real operator-(real a, real b) {
   return checked_result(x - y, x, y);
 }
 
-real operator*(real a, real b) {
-  const double x = a.value(), y = b.value();
+real checked_product(double x, double y) {
   check_numbers(x, y);
   if ((x == 0.0 && std::isinf(y)) || (std::isinf(x) && y == 0.0)) {
     raise(fp_condition::invalid_operation);
@@ -64,8 +61,7 @@ real operator*(real a, real b) {
   return checked_result(x * y, x, y);
 }
 
-real operator/(real a, real b) {
-  const double x = a.value(), y = b.value();
+real checked_quotient(double x, double y) {
   check_numbers(x, y);
   if (y == 0.0) {
     if (x == 0.0) raise(fp_condition::invalid_operation);

@@ -7,6 +7,8 @@
 #ifndef OVANTIC_SHELL_ARITHMETIC_H_
 #define OVANTIC_SHELL_ARITHMETIC_H_
 
+#include <cmath>
+
 namespace ovantic {
 
 class byte_sink;
@@ -31,14 +33,35 @@ class real {
   constexpr real(float value) : value_(static_cast<double>(value)) {}  // NOLINT: as above
   constexpr double value() const { return value_; }
 
-  friend real operator+(real a, real b);
-  friend real operator-(real a, real b);
-  friend real operator*(real a, real b);
-  friend real operator/(real a, real b);
-
  private:
   double value_;
 };
+
+// The operations where the plain result is not finite: these find the condition it stands
+// for, if any, and raise it, or yield the infinite result that IEEE 754 gives.
+real checked_sum(double x, double y);
+real checked_difference(double x, double y);
+real checked_product(double x, double y);
+real checked_quotient(double x, double y);
+
+// A finite result of + - * / means that no condition arose (a finite value divided by an
+// infinite one is 0 and raises none either), so only the others need a closer look.
+inline real operator+(real a, real b) {
+  const double r = a.value() + b.value();
+  return std::isfinite(r) ? real(r) : checked_sum(a.value(), b.value());
+}
+inline real operator-(real a, real b) {
+  const double r = a.value() - b.value();
+  return std::isfinite(r) ? real(r) : checked_difference(a.value(), b.value());
+}
+inline real operator*(real a, real b) {
+  const double r = a.value() * b.value();
+  return std::isfinite(r) ? real(r) : checked_product(a.value(), b.value());
+}
+inline real operator/(real a, real b) {
+  const double r = a.value() / b.value();
+  return std::isfinite(r) ? real(r) : checked_quotient(a.value(), b.value());
+}
 
 // Rounds to the nearest 32-bit float. A finite value whose rounded magnitude exceeds the
 // 32-bit range raises overflow; an infinite value is kept as it is.

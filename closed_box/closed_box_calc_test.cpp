@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shell/arithmetic.h"
-#include "shell/console.h"
+#include "shell/byte_stream.h"
 #include "shell/number_format.h"
 
 namespace ovantic {
@@ -30,22 +30,11 @@ std::string printed(const closed_box_design& d) {
          " " + fixed(d.ripple, 3);
 }
 
-class string_sink final : public byte_sink {
- public:
-  void write(const char* data, std::size_t size) override { text.append(data, size); }
-  std::string text;
-};
-
 // Collects the domain messages of sqrt, pow and log10 for the life of the object.
-class diagnostics_capture {
- public:
-  diagnostics_capture() : previous_(set_diagnostic_sink(&sink_)) {}
-  ~diagnostics_capture() { set_diagnostic_sink(previous_); }
-  const std::string& text() const { return sink_.text; }
-
- private:
-  string_sink sink_;
-  byte_sink* previous_;
+struct diagnostics_capture {
+  string_sink sink;
+  diagnostics_scope scope{sink};
+  const std::string& text() const { return sink.text; }
 };
 
 constexpr float inf = std::numeric_limits<float>::infinity();

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "shell/memory_console.h"
+#include "shell/byte_stream.h"
 #include "shell/program.h"
 
 namespace {

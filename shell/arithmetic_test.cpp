@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/memory_console.h"
+#include "shell/byte_stream.h"
 
 namespace ovantic {
 namespace {
@@ -134,9 +134,11 @@ TEST(math_functions, answer_every_argument_with_a_result_or_a_message) {
   };
   for (const auto& c : cases) {
     string_sink messages;
-    byte_sink* previous = set_diagnostic_sink(&messages);
-    const double result = c.f(c.x, c.y);
-    set_diagnostic_sink(previous);
+    double result = 0.0;
+    {
+      const diagnostics_scope scope(messages);
+      result = c.f(c.x, c.y);
+    }
     EXPECT_EQ(result, c.result) << c.call << '(' << c.x << ", " << c.y << ')';
     EXPECT_EQ(messages.text, c.message) << c.call << '(' << c.x << ", " << c.y << ')';
   }

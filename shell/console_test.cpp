@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "shell/arithmetic.h"
-#include "shell/memory_console.h"
+#include "shell/byte_stream.h"
 
 namespace ovantic {
 namespace {
@@ -127,6 +129,26 @@ TEST(read_number, rounds_long_replies_correctly) {
     EXPECT_EQ(f.con.read_number(quantity), number_read::number);
     EXPECT_EQ(quantity, c.quantity) << c.input.substr(0, 60);
     EXPECT_EQ(f.next_word(), "<end>");
+  }
+}
+
+TEST(read_number, converts_short_replies_as_the_general_conversion_does) {
+  // Short replies take a quicker path than long ones; both must give the same value.
+  for (const char* digits : {"1", "7", "25", "12345", "999999999999999", "100000000000001",
+                             "123456789012345", "4503599627370497", "30000000000000003"}) {
+    // Up to 3e36: within the float range.
+    for (int exponent = -30; exponent <= 20; ++exponent) {
+      char forms[3][64];
+      std::snprintf(forms[0], sizeof forms[0], "%se%d", digits, exponent);
+      std::snprintf(forms[1], sizeof forms[1], "0.00%se%d", digits, exponent);
+      std::snprintf(forms[2], sizeof forms[2], "%c.%se%d", digits[0], digits + 1, exponent);
+      for (const char* text : forms) {
+        fixture f(text);
+        float quantity = 7.0f;
+        f.con.read_number(quantity);
+        EXPECT_EQ(quantity, static_cast<float>(std::strtod(text, nullptr))) << text;
+      }
+    }
   }
 }
 

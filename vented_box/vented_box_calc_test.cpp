@@ -7,7 +7,7 @@
 #include <string>
 
 #include "shell/arithmetic.h"
-#include "shell/console.h"
+#include "shell/byte_stream.h"
 
 namespace ovantic {
 namespace {
@@ -63,24 +63,11 @@ TEST(vented_formulas, give_exact_32_bit_results) {
   for (const auto& row : rows) EXPECT_EQ(row.got, row.want) << row.what;
 }
 
-class string_sink final : public byte_sink {
- public:
-  void write(const char* data, std::size_t size) override { text.append(data, size); }
-  std::string text;
-};
-
-class vented_faults : public ::testing::Test {
- protected:
-  void SetUp() override { previous_ = set_diagnostic_sink(&messages_); }
-  void TearDown() override { set_diagnostic_sink(previous_); }
-
-  string_sink messages_;
-  byte_sink* previous_ = nullptr;
-};
-
 // Which inputs stop a formula (and with which condition), and which go on with a domain
 // message and a substitute, in the order the messages are written.
-TEST_F(vented_faults, stop_or_substitute_as_the_arithmetic_has_it) {
+TEST(vented_faults, stop_or_substitute_as_the_arithmetic_has_it) {
+  string_sink messages;
+  const diagnostics_scope scope(messages);
   const std::string pow_error = "pow: DOMAIN error\n";
   const struct {
     const char* what;
@@ -121,7 +108,7 @@ TEST_F(vented_faults, stop_or_substitute_as_the_arithmetic_has_it) {
        fp_condition::division_by_zero, 0.0f},
   };
   for (const auto& row : rows) {
-    messages_.text.clear();
+    messages.text.clear();
     std::optional<fp_condition> stop;
     float result = 0.0f;
     try {
@@ -129,7 +116,7 @@ TEST_F(vented_faults, stop_or_substitute_as_the_arithmetic_has_it) {
     } catch (const arithmetic_fault& fault) {
       stop = fault.condition;
     }
-    EXPECT_EQ(messages_.text, row.messages) << row.what;
+    EXPECT_EQ(messages.text, row.messages) << row.what;
     EXPECT_EQ(stop, row.stop) << row.what;
     if (!row.stop) {
       EXPECT_EQ(result, row.result) << row.what;

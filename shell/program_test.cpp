@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/memory_console.h"
+#include "shell/byte_stream.h"
 
 namespace ovantic {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -106,6 +107,14 @@ TEST(vented_faults, stop_or_substitute_as_the_arithmetic_has_it) {
        fp_condition::division_by_zero, 0.0f},
       {"vent_length vb 0, diameter 0", [] { return vent_length_for_diameter(0.0, 30.0, 0.0); }, "",
        fp_condition::division_by_zero, 0.0f},
+      // The two terms of the length are both infinite, and their difference is invalid.
+      {"vent_length infinite diameter",
+       [] { return vent_length_for_diameter(1.5, 30.0, std::numeric_limits<double>::infinity()); },
+       "", fp_condition::invalid_operation, 0.0f},
+      // Two faults in one design: with Vas 0 the ripple would divide 0 by 0, but the f3 of
+      // Qts 0.1 and Fs 3e38 overflows first, and the first in the order of the steps stops it.
+      {"alignment design, overflow before invalid",
+       [] { return alignment_design(0.1f, 0.0f, 3e38f).ripple; }, "", fp_condition::overflow, 0.0f},
   };
   for (const auto& row : rows) {
     messages.text.clear();

@@ -2,43 +2,16 @@
 // and waits for each prompt, and a command that reads the rest of a file after it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <string>
 
+#include "tests/child_process.h"
+
+namespace ovantic::testing {
 namespace {
-
-// Starts the executable with `in` and `out` as its standard input and output.
-pid_t start_program(int in, int out) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in, 0);
-    dup2(out, 1);
-    execl(OVANTIC_EXECUTABLE, OVANTIC_EXECUTABLE, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
-}
-
-// Reads from `fd` until `wanted` has appeared in `seen`; false after two seconds without it.
-bool wait_for(int fd, const std::string& wanted, std::string& seen) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (seen.find(wanted) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    pollfd ready{fd, POLLIN, 0};
-    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
-    char buffer[4096];
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    seen.append(buffer, static_cast<std::size_t>(got));
-  }
-  return true;
-}
 
 // Each reply is written only once the prompt that asks for it has been read: output to a
 // pipe that waited for a full block would leave both programs waiting for each other.
@@ -70,7 +43,7 @@ TEST(driven_through_pipes, sees_each_prompt_before_answering_it) {
   bool all_seen = true;
   for (const auto& step : steps) {
     seen.clear();
-    if (!wait_for(out_pipe[0], step.prompt, seen)) {
+    if (!wait_for_output(out_pipe[0], step.prompt, seen)) {
       ADD_FAILURE() << "no prompt \"" << step.prompt << "\" within 2 s; seen: " << seen;
       all_seen = false;
       break;
@@ -79,11 +52,11 @@ TEST(driven_through_pipes, sees_each_prompt_before_answering_it) {
     ASSERT_EQ(write(in_pipe[1], reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
   }
   close(in_pipe[1]);
-  if (!all_seen) kill(pid, SIGKILL);
   int status = 0;
-  waitpid(pid, &status, 0);
+  const bool ended = ended_within(pid, all_seen ? 5 : 0, status);
   close(out_pipe[0]);
   if (all_seen) {
+    ASSERT_TRUE(ended) << "still running five seconds after its last reply";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
@@ -117,7 +90,7 @@ TEST(shared_input_file, is_left_where_the_program_stopped) {
     const pid_t pid = start_program(fd, null);
     close(null);
     int status = 0;
-    waitpid(pid, &status, 0);
+    ASSERT_TRUE(ended_within(pid, 5, status)) << c.input.substr(0, 40);
     std::string rest;
     char buffer[4096];
     for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
@@ -129,3 +102,4 @@ TEST(shared_input_file, is_left_where_the_program_stopped) {
 }
 
 }  // namespace
+}  // namespace ovantic::testing

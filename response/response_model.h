@@ -1,0 +1,56 @@
+// The low-frequency response of a box: its transfer function as a high-pass filter of order
+// two (closed box) or four (vented box), and the level, phase and group delay read from it.
+//
+// Everything here is pure and in double precision: a model is built from a design's figures
+// and evaluated at a frequency in hertz. Nothing is checked: a model built from values that
+// are not finite and positive, or so extreme that double precision overflows, gives values
+// that are not finite, which the caller must test.
+#ifndef OVANTIC_RESPONSE_RESPONSE_MODEL_H_
+#define OVANTIC_RESPONSE_RESPONSE_MODEL_H_
+
+#include <array>
+#include <complex>
+
+namespace ovantic {
+
+// G(s) = (s T)^n / D(s T), with D(p) = d[n] p^n + ... + d[1] p + d[0], d[0] = d[n] = 1, and
+// T = 1 / (2 pi f0). The response tends to 1 (0 dB, no phase) well above f0.
+struct high_pass {
+  int order = 2;                           // n: 2 or 4
+  double f0 = 1.0;                         // Hz
+  std::array<double, 5> d{1, 1, 1, 0, 0};  // d[0] .. d[order]
+};
+
+// The second-order high-pass of a closed box with resonance `fc` (Hz) and total Q `qtc`:
+// with x = f / fc, H = -x^2 / (1 - x^2 + j x / qtc).
+high_pass closed_box_model(double fc, double qtc);
+
+// The coefficients of the vented box's fourth-order polynomial,
+// D(p) = p^4 + a1 p^3 + a2 p^2 + a3 p + 1, and its frequency 1 / (2 pi T0) = sqrt(fs fb).
+struct vented_coefficients {
+  double a1, a2, a3;
+  double f0;  // Hz
+};
+
+// The vented box with box losses: driver `qts`, `vas` (cu ft), `fs` (Hz); box `vb` (cu ft)
+// tuned to `fb` (Hz) with leakage Q `ql`.
+vented_coefficients vented_box_coefficients(double qts, double vas, double fs, double vb, double fb,
+                                            double ql);
+high_pass vented_box_model(double qts, double vas, double fs, double vb, double fb, double ql);
+
+// G(j 2 pi f T).
+std::complex<double> transfer(const high_pass& model, double f);
+
+struct response_point {
+  double level_db;        // 20 log10 |G|
+  double phase_deg;       // arg G, continuous: from n * 90 well below f0 down to 0 well above
+  double group_delay_ms;  // -d(arg G) / d(omega)
+};
+
+// The response at `f` Hz, worked out so that it stays finite far below and far above f0,
+// where |G| itself would underflow or the powers of the frequency overflow.
+response_point evaluate(const high_pass& model, double f);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_RESPONSE_RESPONSE_MODEL_H_

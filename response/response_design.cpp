@@ -95,7 +95,7 @@ void require_box_for_qtc(const response_request& r, float qtc, const std::string
   if (!possible) {
     throw usage("--qtc " + fixed(qtc, 3) + ": no box gives this Qtc with Qts " + fixed(r.qts, 3) +
                 (r.filled ? " in a filled box" : "") + "; it must lie above " + fixed(lowest, 3) +
-                " and below " + fixed(row.loss_q, 0));
+                " and below " + fixed(row.loss_q, 3));
   }
 }
 

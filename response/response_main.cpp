@@ -81,9 +81,11 @@ int main(int argc, char** argv) {
   add_driver(*closed, o);
   closed->add_option("--qtc", o.qtc, "a wanted Qtc; repeat it or list values with commas")
       ->delimiter(',')
+      ->allow_extra_args(false)
       ->type_name("Q");
   closed->add_option("--vb", o.vb, "a wanted box volume (cu ft); repeat or list")
       ->delimiter(',')
+      ->allow_extra_args(false)
       ->type_name("CUFT");
   closed->add_flag("--filled", o.filled, "the boxes are filled");
   add_table(*closed, o);
@@ -93,9 +95,11 @@ int main(int argc, char** argv) {
   add_driver(*vented, o);
   vented->add_option("--vb", o.vb, "a box volume (cu ft); repeat or list")
       ->delimiter(',')
+      ->allow_extra_args(false)
       ->type_name("CUFT");
   vented->add_option("--f3", o.f3, "a cut-off frequency (Hz); repeat or list")
       ->delimiter(',')
+      ->allow_extra_args(false)
       ->type_name("HZ");
   const CLI::Option* fb =
       vented->add_option("--fb", o.fb, "tune every box to this frequency (Hz) instead")

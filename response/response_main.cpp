@@ -110,6 +110,14 @@ int main(int argc, char** argv) {
   add_table(*vented, o);
 
   try {
+    // The parser's own words for these would be about a missing subcommand in every case.
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (argc < 2) throw response_error{status_usage, "a subcommand is required: closed or vented"};
+    if (first != "closed" && first != "vented" && first != "--help" && first != "-h" &&
+        first != "--version") {
+      throw response_error{
+          status_usage, "expected a subcommand, closed or vented, not " + ovantic::quoted(first)};
+    }
     app.parse(argc, argv);
     response_request r;
     r.kind = closed->parsed() ? box_kind::closed : box_kind::vented;

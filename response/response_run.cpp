@@ -53,7 +53,7 @@ void checked_fd_sink::write(const char* data, std::size_t size) {
 
 void replace_file(const std::string& path, std::string_view data) {
   const auto fail = [&](const std::string& reason) {
-    return response_error{status_design_fault, "cannot write " + quoted(path) + ": " + reason};
+    return response_error{status_design_fault, "cannot write '" + path + "': " + reason};
   };
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);

@@ -1,0 +1,326 @@
+// The companion run as a user runs it: its command line, its output streams, its exit
+// status and the files it leaves, and its figures against the conversation's own.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct result {
+  std::string out, err;
+  int status = -1;
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// A fresh directory for one test's files, removed with everything in it.
+struct scratch_dir {
+  fs::path path;
+  scratch_dir() {
+    char name[] = "/tmp/ovantic-response-XXXXXX";
+    path = mkdtemp(name);
+  }
+  ~scratch_dir() { fs::remove_all(path); }
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(path)) found.push_back(e.path().filename());
+    return found;
+  }
+};
+
+// Runs `executable` with `args`, `input` on standard input, through the command in
+// OVANTIC_E2E_WRAPPER when that is set. Standard output goes to `out_path` when given.
+result run(const std::string& executable, const std::vector<std::string>& args,
+           const std::string& input = "", const std::string& out_path = "") {
+  scratch_dir dir;
+  const std::string in = dir.path / "in";
+  const std::string out = out_path.empty() ? (dir.path / "out").string() : out_path;
+  const std::string err = dir.path / "err";
+  std::ofstream(in, std::ios::binary) << input;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> words;
+  if (const char* wrapper = std::getenv("OVANTIC_E2E_WRAPPER")) {
+    std::istringstream command(wrapper);
+    for (std::string w; command >> w;) words.push_back(w);
+  }
+  words.push_back(executable);
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  result r;
+  if (failed != 0) return r;
+  // A run that hangs is killed after two minutes (valgrind is slow) and fails its test.
+  int status = 0;
+  for (int waited = 0; waitpid(pid, &status, WNOHANG) != pid; ++waited) {
+    if (waited == 12000) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return r;
+    }
+    usleep(10 * 1000);
+  }
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (out_path.empty()) r.out = read_file(out);
+  r.err = read_file(err);
+  return r;
+}
+
+result companion(const std::vector<std::string>& args, const std::string& out_path = "") {
+  return run(OVANTIC_RESPONSE_EXECUTABLE, args, "", out_path);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// The companion's report lines of its one design, without "# " and its title line, in the
+// form the conversation writes them.
+std::string report_of(const std::string& out) {
+  std::string report;
+  for (const std::string& line : lines_of(out)) {
+    if (line.rfind("# design ", 0) == 0 || line.rfind("# ", 0) != 0) continue;
+    report += '\n';
+    report.append(line, 2);
+  }
+  return report + "\n";
+}
+
+// The same replies typed into the conversation and given to the companion print the same
+// figures: the companion's report block stands in the conversation's output as it is.
+TEST(companion, prints_the_figures_of_the_conversation) {
+  const struct {
+    const char* replies;
+    const char* args;
+  } cases[] = {
+      {"c\nwoofer 0.35 3.0 25.0\n2\n1.0\nn\ny\ny\ne\n",
+       "closed --qts 0.35 --vas 3.0 --fs 25.0 --qtc 1.0"},
+      {"c\nwoofer 0.4 2.0 30.0\n1\n0.8\ny\ny\ny\ne\n",
+       "closed --qts 0.4 --vas 2 --fs 30 --vb 0.8 --filled"},
+      {"v\nwoofer 0.4 2 30\nn\nn\ny\n2\nn\ny\ne\n", "vented --qts 0.4 --vas 2 --fs 30"},
+      {"v\nwoofer 0.4 2 30\ny\n1.5\nn\nn\ny\n2\nn\ny\ne\n",
+       "vented --qts 0.4 --vas 2 --fs 30 --vb 1.5"},
+      {"v\nwoofer 0.4 2 30\nn\ny\n35\nn\ny\n2\nn\ny\ne\n",
+       "vented --qts 0.4 --vas 2 --fs 30 --f3 35"},
+  };
+  for (const auto& c : cases) {
+    const result conversation = run(OVANTIC_EXECUTABLE, {}, c.replies);
+    ASSERT_EQ(conversation.status, 0) << c.replies;
+    const result r = companion(words_of(c.args));
+    ASSERT_EQ(r.status, 0) << c.args << "\n" << r.err;
+    const std::string report = report_of(r.out.substr(0, r.out.find("# design 1 curve")));
+    EXPECT_NE(conversation.out.find(report), std::string::npos)
+        << c.args << "\ncompanion:" << report << "conversation:\n"
+        << conversation.out;
+  }
+}
+
+std::string usage_error(const std::string& message) {
+  return "ovantic-response: " + message + "\nTry 'ovantic-response --help' for more information.\n";
+}
+
+// Every bad command line ends with one message, the usage hint and status 2, writes nothing
+// to standard output and leaves no picture.
+TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
+  const std::string closed = "closed --qts 0.35 --vas 3 --fs 25 ";
+  const std::string vented = "vented --qts 0.4 --vas 2 --fs 30 ";
+  const struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"", "a subcommand is required: closed or vented"},
+      {"sealed --qts 0.35", "expected a subcommand, closed or vented, not 'sealed'"},
+      {"--qts 0.35 closed", "expected a subcommand, closed or vented, not '--qts'"},
+      {closed + "--qtc 1 --bogus", "The following argument was not expected: --bogus"},
+      {closed + "--qtc 1 extra", "The following argument was not expected: extra"},
+      {vented + "--filled", "The following argument was not expected: --filled"},
+      {"closed --vas 3 --fs 25 --qtc 1", "--qts is required"},
+      {closed + "--qtc=", "--qtc: 1 required Q missing"},
+      {closed, "closed needs at least one --qtc or --vb"},
+      {"closed --qts 0,35 --vas 3 --fs 25 --qtc 1", "--qts: '0,35' is not a number"},
+      {closed + "--qtc 1.5x", "--qtc: '1.5x' is not a number"},
+      {"closed --qts 0.35 --vas 3 --fs inf --qtc 1", "--fs: 'inf' is not a finite number"},
+      {closed + "--vb nan", "--vb: 'nan' is not a finite number"},
+      {closed + "--vb 1e39", "--vb: '1e39' is out of range"},
+      {"closed --qts 0 --vas 3 --fs 25 --qtc 1", "--qts: '0' is not above zero"},
+      {"closed --qts 0.35 --vas -3 --fs 25 --qtc 1", "--vas: '-3' is not above zero"},
+      {"vented --qts 0.4 --vas 2 --fs 0", "--fs: '0' is not above zero"},
+      {closed + "--qtc 0", "--qtc: '0' is not above zero"},
+      {closed + "--vb 1,-2", "--vb: '-2' is not above zero"},
+      {vented + "--f3 0", "--f3: '0' is not above zero"},
+      {vented + "--fb -30", "--fb: '-30' is not above zero"},
+      {vented + "--ql 0", "--ql: '0' is not above zero"},
+      {closed + "--qtc 0.3",
+       "--qtc 0.300: no box gives this Qtc with Qts 0.350; it must lie above 0.338 and below "
+       "10.000"},
+      {closed + "--qtc 5 --filled",
+       "--qtc 5.000: no box gives this Qtc with Qts 0.350 in a filled box; it must lie above "
+       "0.327 and below 5.000"},
+      {closed + "--qtc 1 --from 100 --to 100",
+       "the range from 100.00 Hz to 100.00 Hz is empty: --from must be below --to"},
+      {closed + "--qtc 1 --from 2000",
+       "the range from 2000.00 Hz to 634.92 Hz is empty: --from must be below --to"},
+      {closed + "--qtc 1 --points-per-octave 0",
+       "--points-per-octave: '0' is not between 1 and 1000"},
+      {closed + "--qtc 1 --points-per-octave 1001",
+       "--points-per-octave: '1001' is not between 1 and 1000"},
+      {closed + "--qtc 1 --points-per-octave 2.5",
+       "--points-per-octave: '2.5' is not a whole number"},
+      {closed + "--qtc 1 --from 1 --to 1e38 --points-per-octave 1000",
+       "the range from 1.00 Hz to 99999996802856924650656260769173209088.00 Hz gives 126235 "
+       "rows, more than 100000"},
+      {closed + "--qtc 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", "at most 16 designs at once, not 17"},
+  };
+  for (const auto& c : cases) {
+    scratch_dir dir;
+    std::vector<std::string> args = words_of(c.args);
+    if (!args.empty() && (args[0] == "closed" || args[0] == "vented")) {
+      args.insert(args.begin() + 1, {"--svg", dir.path / "response.svg"});
+    }
+    const result r = companion(args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.err, usage_error(c.message)) << c.args;
+    EXPECT_TRUE(r.out.empty()) << c.args << "\n" << r.out.substr(0, 300);
+    EXPECT_TRUE(dir.names().empty()) << c.args;
+  }
+}
+
+// A design whose calculation meets a fault, and output that cannot be written, end with
+// status 1 and a message; still nothing on standard output and no picture.
+TEST(companion, reports_a_failed_design_or_output_with_status_1) {
+  scratch_dir dir;
+  const std::string svg = dir.path / "response.svg";
+  const result fault = companion(
+      {"closed", "--qts", "0.35", "--vas", "3e38", "--fs", "25", "--vb", "1e-10", "--svg", svg});
+  EXPECT_EQ(fault.status, 1);
+  EXPECT_EQ(fault.err, "ovantic-response: design 1: the calculation meets an overflow\n");
+  EXPECT_TRUE(fault.out.empty());
+  EXPECT_TRUE(dir.names().empty());
+
+  const std::string nowhere = (dir.path / "missing" / "response.svg").string();
+  const result unwritable =
+      companion({"vented", "--qts", "0.4", "--vas", "2", "--fs", "30", "--svg", nowhere});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.err,
+            "ovantic-response: cannot write '" + nowhere + "': No such file or directory\n");
+  EXPECT_TRUE(unwritable.out.empty());
+
+  const result full =
+      companion({"vented", "--qts", "0.4", "--vas", "2", "--fs", "30"}, "/dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "ovantic-response: cannot write the table to standard output\n");
+}
+
+TEST(companion, answers_help_and_version_on_standard_output) {
+  const result version = companion({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("ovantic-response ") + OVANTIC_VERSION + "\n");
+  for (const char* sub : {"closed", "vented"}) {
+    const result help = companion({sub, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_NE(help.out.find(std::string("Usage: ovantic-response ") + sub), std::string::npos);
+    EXPECT_NE(help.out.find("--points-per-octave"), std::string::npos);
+  }
+  EXPECT_NE(companion({"vented", "--help"}).out.find("default 7"), std::string::npos);
+}
+
+// The table: comment lines, then a header and one row per grid point of the range, each
+// with the frequency and three values per design.
+TEST(companion, writes_one_row_per_grid_point_of_the_range) {
+  const result r =
+      companion({"closed", "--qts", "0.35", "--vas", "3", "--fs", "25", "--qtc", "1,0.7071",
+                 "--from", "20", "--to", "200", "--points-per-octave", "3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> rows;
+  for (const std::string& line : lines_of(r.out)) {
+    if (line[0] != '#') rows.push_back(line);
+  }
+  ASSERT_EQ(rows.size(), 13u);  // the header and the points 1000 * 2^(k/3) for k = -17..-6
+  EXPECT_EQ(rows[0],
+            "frequency_hz,level_db_1,phase_deg_1,group_delay_ms_1,level_db_2,phase_deg_2,"
+            "group_delay_ms_2");
+  EXPECT_EQ(rows[1].substr(0, 7), "19.686,");
+  EXPECT_EQ(rows[12].substr(0, 8), "250.000,");
+  for (const std::string& row : rows) {
+    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 6) << row;
+  }
+  EXPECT_NE(r.out.find("# design 1 curve: -3 dB at 62.39 Hz, peak 1.249 dB at 112.24 Hz\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("# design 2 curve: -3 dB at 54.35 Hz, no peak\n"), std::string::npos);
+}
+
+bool have(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The picture is well-formed XML that a renderer draws, with one level curve and one delay
+// curve per design, and it is the only file left beside it.
+TEST(companion, draws_one_curve_per_design_into_a_picture) {
+  scratch_dir dir;
+  const fs::path svg = dir.path / "response.svg";
+  std::ofstream(svg) << "an older picture";
+  const result r = companion({"vented", "--qts", "0.4", "--vas", "2", "--fs", "30", "--vb", "1.5",
+                              "--vb", "2.16,4", "--svg", svg.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"response.svg"});
+  const std::string picture = read_file(svg);
+  EXPECT_EQ(picture.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(count_of(picture, "<path class=\"level\""), 3u);
+  EXPECT_EQ(count_of(picture, "<path class=\"delay\""), 3u);
+  EXPECT_EQ(count_of(picture, "<circle class=\"mark\""), 3u);
+  EXPECT_NE(picture.find("Vb 1.50 cu ft, Fb 32.89 Hz (-3 dB at 33.12 Hz)"), std::string::npos);
+
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(fs::status(svg).permissions(), static_cast<fs::perms>(0666 & ~mask));
+
+  if (!have("xmllint") || !have("rsvg-convert")) GTEST_SKIP() << "xmllint or rsvg-convert missing";
+  EXPECT_EQ(std::system(("xmllint --noout " + svg.string()).c_str()), 0);
+  const fs::path png = dir.path / "response.png";
+  ASSERT_EQ(std::system(("rsvg-convert -o " + png.string() + " " + svg.string()).c_str()), 0);
+  EXPECT_EQ(read_file(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+}  // namespace

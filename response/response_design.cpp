@@ -18,6 +18,10 @@ std::string fixed(float value, int decimals) {
   return {text, format_fixed(value, decimals, text)};
 }
 
+double wide(float value) {
+  return static_cast<double>(value);
+}
+
 response_error usage(std::string message) {
   return {status_usage, std::move(message)};
 }
@@ -76,9 +80,9 @@ response_design closed_design(const response_request& r, const std::string& what
   out.report += "# F3 = " + fixed(d.f3, 2) + " Hz\n";
   out.report += "# Ripple = " + fixed(d.ripple, 3) + " dB\n";
   require_positive(what, {d.vb, d.qtc, d.fc, d.f3});
-  out.model = closed_box_model(d.fc, d.qtc);
-  out.f3_hz = d.f3;
-  out.top_hz = std::fmax(r.fs, d.fc);
+  out.model = closed_box_model(wide(d.fc), wide(d.qtc));
+  out.f3_hz = wide(d.f3);
+  out.top_hz = wide(std::fmax(r.fs, d.fc));
   return out;
 }
 
@@ -117,9 +121,10 @@ response_design vented_design_of(const response_request& r, const std::string& w
   out.report += "# Ripple: " + fixed(d.ripple, 2) + " dB\n";
   if (r.fb) out.report += "# Tuned to Fb: " + fixed(fb, 2) + " Hz\n";
   require_positive(what, {d.vb, d.f3, fb});
-  out.model = vented_box_model(r.qts, r.vas, r.fs, d.vb, fb, r.ql);
-  out.f3_hz = d.f3;
-  out.top_hz = std::fmax(r.fs, fb);
+  out.model =
+      vented_box_model(wide(r.qts), wide(r.vas), wide(r.fs), wide(d.vb), wide(fb), wide(r.ql));
+  out.f3_hz = wide(d.f3);
+  out.top_hz = wide(std::fmax(r.fs, fb));
   return out;
 }
 

@@ -1,6 +1,7 @@
 // ovantic-response: the low-frequency response of closed-box and vented-box designs, as a
 // CSV table on standard output and, on request, an SVG picture.
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -55,6 +56,7 @@ void add_table(CLI::App& sub, typed_options& o) {
 
 std::vector<float> quantities(const char* option, const std::vector<std::string>& texts) {
   std::vector<float> values;
+  values.reserve(texts.size());
   for (const std::string& t : texts) values.push_back(parse_quantity(option, t));
   return values;
 }
@@ -65,9 +67,7 @@ std::optional<float> optional_quantity(const char* option, const std::string& te
   return parse_quantity(option, text);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   CLI::App app("The low-frequency response of closed-box and vented-box loudspeaker designs.",
                program);
   app.set_version_flag("--version", std::string(program) + " " + OVANTIC_VERSION);
@@ -166,5 +166,17 @@ int main(int argc, char** argv) {
     std::cerr << program << ": " << e.message << "\n";
     if (e.status == status_usage) std::cerr << hint;
     return e.status;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    // Only running out of memory is left to arrive here.
+    std::fprintf(stderr, "%s: %s\n", program, e.what());
+    return status_design_fault;
   }
 }

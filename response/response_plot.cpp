@@ -264,7 +264,7 @@ std::string response_svg(std::string_view title, double from_hz, double to_hz,
 
   w.frame(level, "level-clip");
   w.frequency_grid(level, true);
-  const int level_lines = static_cast<int>((level.high - level.low) / 3.0 + 0.5);
+  const long level_lines = std::lround((level.high - level.low) / 3.0);
   w.value_grid(level, 3.0, level_lines > 12 ? 2 : 1, 0);
   const double half_y = level.y(half_power_db());
   w.line(left, half_y, left + plot_width, half_y, "class=\"half-power\"");

@@ -103,6 +103,7 @@ void write_response(const response_request& request, byte_sink& out) {
                                            " rows, more than " + std::to_string(max_rows)};
   }
   std::vector<high_pass> models;
+  models.reserve(designs.size());
   for (const response_design& d : designs) models.push_back(d.model);
   if (const auto bad = find_non_finite(range, models)) {
     throw fault(bad->model, "its response is not finite at " + hz(bad->frequency_hz) + " Hz");

@@ -163,7 +163,10 @@ void write_table(const grid_range& range, std::span<const high_pass> models, byt
   std::string block = "frequency_hz";
   for (std::size_t i = 1; i <= models.size(); ++i) {
     const std::string n = std::to_string(i);
-    block += ",level_db_" + n + ",phase_deg_" + n + ",group_delay_ms_" + n;
+    for (const char* column : {",level_db_", ",phase_deg_", ",group_delay_ms_"}) {
+      block += column;
+      block += n;
+    }
   }
   block += '\n';
   for (std::int64_t k = range.first; k <= range.last; ++k) {

@@ -24,6 +24,10 @@ std::string chain_printed(float value, int decimals) {
   return {text, format_fixed(value, decimals, text)};
 }
 
+high_pass model_of(const closed_box_design& d) {
+  return closed_box_model(static_cast<double>(d.fc), static_cast<double>(d.qtc));
+}
+
 // The curve of a closed-box design shows the chain's own F3 and ripple: its half-power point
 // and the height of its peak.
 TEST(closed_box_curve, shows_the_chains_f3_and_ripple) {
@@ -38,7 +42,7 @@ TEST(closed_box_curve, shows_the_chains_f3_and_ripple) {
   };
   for (const auto& c : cases) {
     const closed_box_design d = closed_box_for_qtc(c.qts, c.vas, c.fs, c.qtc, c.filled);
-    const curve_figures figures = read_curve(closed_box_model(d.fc, d.qtc));
+    const curve_figures figures = read_curve(model_of(d));
     ASSERT_TRUE(figures.minus_3db_hz.has_value()) << "qtc " << c.qtc;
     EXPECT_EQ(printed(*figures.minus_3db_hz, 2), chain_printed(d.f3, 2)) << "qtc " << c.qtc;
     if (d.ripple > 0.0f) {
@@ -49,10 +53,10 @@ TEST(closed_box_curve, shows_the_chains_f3_and_ripple) {
     }
   }
   const closed_box_design d = closed_box_for_qtc(0.35f, 3.0f, 25.0f, 1.0f, false);
-  EXPECT_EQ(curve_line(1, read_curve(closed_box_model(d.fc, d.qtc))),
+  EXPECT_EQ(curve_line(1, read_curve(model_of(d))),
             "# design 1 curve: -3 dB at 62.39 Hz, peak 1.249 dB at 112.24 Hz\n");
   const closed_box_design flat = closed_box_for_qtc(0.35f, 3.0f, 25.0f, 0.7071f, false);
-  EXPECT_EQ(printed(evaluate(closed_box_model(flat.fc, flat.qtc), flat.fc).level_db, 2), "-3.01");
+  EXPECT_EQ(printed(evaluate(model_of(flat), static_cast<double>(flat.fc)).level_db, 2), "-3.01");
 }
 
 // Rows run from the last grid point at or below `from` to the first at or above `to`.

@@ -68,6 +68,7 @@ result run(const std::string& executable, const std::vector<std::string>& args,
   words.push_back(executable);
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   pid_t pid = 0;

@@ -67,9 +67,12 @@ std::size_t write_zero(bool negative, int decimals, char* out) {
   char* p = out;
   if (negative) *p++ = '-';
   *p++ = '0';
-  *p++ = '.';
-  std::memset(p, '0', static_cast<std::size_t>(decimals));
-  return static_cast<std::size_t>(p - out) + static_cast<std::size_t>(decimals);
+  if (decimals > 0) {
+    *p++ = '.';
+    std::memset(p, '0', static_cast<std::size_t>(decimals));
+    p += decimals;
+  }
+  return static_cast<std::size_t>(p - out);
 }
 
 }  // namespace
@@ -145,9 +148,11 @@ std::size_t format_fixed(float value, int decimals, char* out) {
   const std::size_t whole = size - wanted_places;
   std::memcpy(p, digits, whole);
   p += whole;
-  *p++ = '.';
-  std::memcpy(p, digits + whole, wanted_places);
-  p += wanted_places;
+  if (wanted_places > 0) {
+    *p++ = '.';
+    std::memcpy(p, digits + whole, wanted_places);
+    p += wanted_places;
+  }
   return static_cast<std::size_t>(p - out);
 }
 

@@ -54,6 +54,28 @@ TEST(format_fixed, prints_like_the_reports) {
       {-FLT_MAX, 3, "-340282346638528900000000000000000000000.000"},
       {std::numeric_limits<float>::infinity(), 2, "inf"},
       {-std::numeric_limits<float>::infinity(), 3, "-inf"},
+      // With no decimals there is no point; with up to six, the same two roundings.
+      {2.5f, 0, "3"},
+      {-2.5f, 0, "-3"},
+      {0.4f, 0, "0"},
+      {-0.25f, 0, "-0"},
+      {-0.0f, 0, "0"},
+      {99.5f, 0, "100"},
+      {FLT_MAX, 0, "340282346638528900000000000000000000000"},
+      {-std::numeric_limits<float>::infinity(), 0, "-inf"},
+      {0.25f, 1, "0.3"},
+      {0.05f, 1, "0.1"},  // held as 0.0500000007...
+      {0.0625f, 4, "0.0625"},
+      {0.03125f, 4, "0.0313"},
+      {1234.5678f, 5, "1234.56775"},
+      {1234.5678f, 6, "1234.567749"},
+      {1e-6f, 6, "0.000001"},          // held as 0.00000099999999747...
+      {5e-7f, 6, "0.000000"},          // held as 0.00000049999999873...
+      {5.0000005e-7f, 6, "0.000001"},  // held as 0.00000050000005558...
+      {4.7e-7f, 6, "0.000000"},        // below 2^-21
+      {-4.7e-7f, 6, "-0.000000"},
+      {1e10f, 6, "10000000000.000000"},
+      {1e12f, 6, "999999995904.000000"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fixed(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
@@ -69,7 +91,8 @@ namespace {
 // The same two roundings done the slow way, on the exact decimal expansion that to_chars
 // gives with enough digits (a float has at most 112 significant ones).
 std::string reference_fixed(float value, int decimals) {
-  if (value == 0.0f) return "0." + std::string(static_cast<std::size_t>(decimals), '0');
+  const std::string point = decimals > 0 ? "." : "";
+  if (value == 0.0f) return "0" + point + std::string(static_cast<std::size_t>(decimals), '0');
   char text[200];
   const double magnitude = std::fabs(static_cast<double>(value));
   const auto end =
@@ -110,7 +133,7 @@ std::string reference_fixed(float value, int decimals) {
   std::size_t whole_size = whole.size();
   if (round_at(all, keep)) ++whole_size;
   all.resize(whole_size + static_cast<std::size_t>(decimals));
-  const std::string printed = all.substr(0, whole_size) + "." + all.substr(whole_size);
+  const std::string printed = all.substr(0, whole_size) + point + all.substr(whole_size);
   return (std::signbit(value) ? "-" : "") + printed;
 }
 
@@ -123,7 +146,7 @@ TEST(format_fixed, agrees_with_the_exact_expansion_over_the_float_range) {
     for (int i = 0; i < 200; ++i) {
       const uint32_t bits = (next() & 0x807fffffu) | (exponent << 23);
       const float value = std::bit_cast<float>(bits);
-      for (const int decimals : {2, 3}) {
+      for (int decimals = 0; decimals <= max_decimals; ++decimals) {
         ASSERT_EQ(fixed(value, decimals), reference_fixed(value, decimals))
             << std::hex << bits << " with " << decimals;
       }

@@ -1,13 +1,16 @@
 // The arithmetic of the closed-box design: fourteen one-formula steps, the fill table and the
 // two chains that run the steps in a fixed order.
 //
-// Every step takes its arguments as doubles (32-bit quantities widened exactly), works its
-// whole formula in double precision on the checked arithmetic and rounds its result once to
-// 32 bits. Nothing here tests an input: a negative or meaningless result is passed on, and an
+// Every step takes its arguments as checked `real` values (32-bit quantities widened
+// exactly), works its whole formula in double precision and rounds its result once to 32
+// bits. Nothing here tests an input: a negative or meaningless result is passed on, and an
 // invalid operation, division by zero or overflow throws arithmetic_fault at the operation
-// that raises it. Volumes are cubic feet, frequencies hertz, the ripple decibels.
+// that raises it, a result beyond the 32-bit range at its store. Volumes are cubic feet,
+// frequencies hertz, the ripple decibels.
 #ifndef OVANTIC_CLOSED_BOX_CLOSED_BOX_CALC_H_
 #define OVANTIC_CLOSED_BOX_CLOSED_BOX_CALC_H_
+
+#include "shell/arithmetic.h"
 
 namespace ovantic {
 
@@ -33,26 +36,41 @@ struct closed_box_design {
   float ripple;  // dB
 };
 
-// The volume chain's first five steps; the Qtc chain's five undo them in reverse order.
-float effective_from_volume(double volume_factor, double vb);
-float compliance_from_volume(double vas, double effective_volume);
-float ratio_from_compliance(double compliance_ratio);
-float q_from_ratio(double resonance_ratio, double qts);
-float q_with_losses(double lossless_q, double loss_q);
+// The volume chain's first five steps.
+// volume_factor * vb: the volume the driver sees.
+float effective_from_volume(real volume_factor, real vb);
+// vas / effective_volume; an effective volume of 0 divides by zero (0 / 0 when vas is 0).
+float compliance_from_volume(real vas, real effective_volume);
+// sqrt(compliance_ratio + 1), also fc / fs; below a ratio of -1 the root's substitute 0.
+float ratio_from_compliance(real compliance_ratio);
+// qts * resonance_ratio: the box's Q before its losses.
+float q_from_ratio(real resonance_ratio, real qts);
+// 1 / (1 / lossless_q + 1 / loss_q); a lossless Q of 0 or of -loss_q divides by zero.
+float q_with_losses(real lossless_q, real loss_q);
 
-float q_without_losses(double qtc, double loss_q);
-float ratio_from_q(double lossless_q, double qts);
-float compliance_from_ratio(double resonance_ratio);
-float effective_from_compliance(double vas, double compliance_ratio);
-float volume_from_effective(double effective_volume, double volume_factor);
+// The Qtc chain's five, each undoing one of the above in reverse order.
+// 1 / (1 / qtc - 1 / loss_q); a qtc of 0 or of exactly loss_q divides by zero.
+float q_without_losses(real qtc, real loss_q);
+// lossless_q / qts; a qts of 0 divides by zero.
+float ratio_from_q(real lossless_q, real qts);
+// resonance_ratio^2 - 1.
+float compliance_from_ratio(real resonance_ratio);
+// vas / compliance_ratio; a ratio of 0 divides by zero (0 / 0 when vas is 0).
+float effective_from_compliance(real vas, real compliance_ratio);
+// effective_volume / volume_factor: the box volume.
+float volume_from_effective(real effective_volume, real volume_factor);
 
-// The steps that both chains share. `response_term` is 1 / qtc^2 - 2.
-float fc_from_ratio(double resonance_ratio, double fs);
-float term_from_qtc(double qtc);
-// The half-power frequency of the second-order response; it has the sign of `fc`.
-float f3_from_fc(double fc, double response_term);
-// The height of the response peak; exactly 0 when `response_term` is not below zero.
-float ripple_from_term(double response_term);
+// The steps that both chains share.
+// fs * resonance_ratio: the driver's resonance in the box.
+float fc_from_ratio(real resonance_ratio, real fs);
+// 1 / qtc^2 - 2, the response term; overflows for a qtc below about 5.4e-20 in magnitude.
+float term_from_qtc(real qtc);
+// The half-power frequency of the second-order response; it has the sign of `fc` and never
+// meets a fault for a finite term.
+float f3_from_fc(real fc, real response_term);
+// The height of the response peak; exactly 0 when `response_term` is not below zero, and a
+// division by zero for a term of exactly -2.
+float ripple_from_term(real response_term);
 
 // The box volume for a wanted Qtc; the design's qtc is `wanted_qtc` unchanged.
 closed_box_design closed_box_for_qtc(float qts, float vas, float fs, float wanted_qtc, bool filled);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shell/arithmetic.h"
-#include "shell/console.h"
+#include "shell/byte_stream.h"
 #include "shell/number_format.h"
 
 namespace ovantic {
@@ -30,22 +30,11 @@ std::string printed(const closed_box_design& d) {
          " " + fixed(d.ripple, 3);
 }
 
-class string_sink final : public byte_sink {
- public:
-  void write(const char* data, std::size_t size) override { text.append(data, size); }
-  std::string text;
-};
-
 // Collects the domain messages of sqrt, pow and log10 for the life of the object.
-class diagnostics_capture {
- public:
-  diagnostics_capture() : previous_(set_diagnostic_sink(&sink_)) {}
-  ~diagnostics_capture() { set_diagnostic_sink(previous_); }
-  const std::string& text() const { return sink_.text; }
-
- private:
-  string_sink sink_;
-  byte_sink* previous_;
+struct diagnostics_capture {
+  string_sink sink;
+  diagnostics_scope scope{sink};
+  const std::string& text() const { return sink.text; }
 };
 
 constexpr float inf = std::numeric_limits<float>::infinity();
@@ -58,7 +47,7 @@ struct design_case {
 };
 
 const design_case design_cases[] = {
-    // The four worked designs.
+    // Four hand-checked designs.
     {chain::volume, 0.35f, 3.0f, 25.0f, 1.0f, false, "1.00 0.654 50.00 54.37 0.000"},
     {chain::volume, 0.35f, 3.0f, 25.0f, 1.0f, true, "1.00 0.579 46.77 59.27 0.000"},
     {chain::qtc, 0.35f, 3.0f, 25.0f, 1.0f, false, "0.33 1.000 79.37 62.39 1.249"},
@@ -88,7 +77,7 @@ const design_case design_cases[] = {
     {chain::qtc, 0.35f, 3e6f, 25.0f, 1.0f, true, "212673.59 1.000 89.29 70.19 1.249"},
 };
 
-TEST(closed_box_chains, print_the_worked_and_edge_designs) {
+TEST(closed_box_chains, print_hand_checked_and_edge_designs) {
   for (const design_case& c : design_cases) {
     SCOPED_TRACE(::testing::Message() << (c.which == chain::qtc ? "qtc" : "volume") << " qts "
                                       << c.qts << " vas " << c.vas << " fs " << c.fs << " wanted "
@@ -138,6 +127,12 @@ const fault_case fault_cases[] = {
     // A lossless Q of exactly minus the loss Q: -5 times a resonance ratio of 2.
     {chain::volume, -5.0f, 3.0f, 28.0f, 1.0f, false, division_by_zero, ""},
     {chain::volume, 0.35f, 2.5f, 28.0f, 1e-39f, false, overflow, ""},
+    // Two faults in one pass: the first in the order of the steps stops it. Qts 0 divides by
+    // zero before the response term overflows; Qts 0 divides by zero in the losses before
+    // Fc overflows; the compliance ratio overflows before the ripple divides by zero.
+    {chain::qtc, 0.0f, 2.5f, 28.0f, 5.42e-20f, false, division_by_zero, ""},
+    {chain::volume, 0.0f, 3.0f, 3e38f, 1.0f, false, division_by_zero, ""},
+    {chain::qtc, 1e-20f, 2.5f, 28.0f, 4096.0f, false, overflow, ""},
 };
 
 TEST(closed_box_chains, stop_at_the_first_fault) {

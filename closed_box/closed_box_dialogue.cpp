@@ -7,19 +7,6 @@
 namespace ovantic {
 namespace {
 
-driver_params ask_driver(console& con) {
-  driver_params driver;
-  con.write("\tEnter driver name: ");
-  driver.name = reply_word(con);
-  con.write("\tEnter Qts: ");
-  reply_number(con, driver.qts);
-  con.write("\tEnter driver Vas (cu ft): ");
-  reply_number(con, driver.vas);
-  con.write("\tEnter driver free air resonance (Hz): ");
-  reply_number(con, driver.fs);
-  return driver;
-}
-
 bool ask_filled(console& con) {
   con.write("Do you want a filled enclosure [Y/N]?  ");
   return reply_yes(con);

@@ -2,8 +2,8 @@
 //
 // Each input is run twice: once read in whole blocks with output collected, once read a
 // few bytes at a time with every text handed over at once, as on a terminal. Both runs
-// must give the same output, error output and exit status, and the status must be one the
-// program can end with.
+// must give the same output (but for the line end that a terminal gets when the input
+// ends), error output and exit status, and the status must be one the program can end with.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "shell/memory_console.h"
+#include "shell/byte_stream.h"
 #include "shell/program.h"
 
 namespace {
@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // 1 to 7 bytes per read, so that replies straddle the ends of the reads.
   const run_result pieces = run(input, 1 + size % 7, true);
   if (!is_exit_status(whole.status)) std::abort();
-  if (whole.status != pieces.status || whole.out != pieces.out || whole.err != pieces.err) {
-    std::abort();
-  }
+  // At a terminal the end of input gets one line end more, and nothing else differs.
+  const bool same_out = pieces.out == whole.out || ((whole.status == 0 || whole.status == 1) &&
+                                                    pieces.out == whole.out + "\n");
+  if (whole.status != pieces.status || !same_out || whole.err != pieces.err) std::abort();
   return 0;
 }

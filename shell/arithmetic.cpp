@@ -2,8 +2,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string_view>
 
-#include "shell/console.h"
+#include "shell/byte_stream.h"
 
 namespace ovantic {
 namespace {
@@ -23,10 +24,11 @@ void check_numbers(double a, double b) {
 }
 
 fd_sink standard_error{2};
+// Changed only by diagnostics_scope.
 byte_sink* diagnostics = &standard_error;
 
 void diagnose(std::string_view line) {
-  diagnostics->write(line.data(), line.size());
+  diagnostics->write(line);
 }
 
 // The smallest magnitude that rounds beyond the largest float, to nearest with ties to even:
@@ -35,8 +37,7 @@ constexpr double float_overflow_threshold = 0x1.ffffffp127;
 
 }  // namespace
 
-real operator+(real a, real b) {
-  const double x = a.value(), y = b.value();
+real checked_sum(double x, double y) {
   check_numbers(x, y);
   if (std::isinf(x) && std::isinf(y) && std::signbit(x) != std::signbit(y)) {
     raise(fp_condition::invalid_operation);
@@ -44,8 +45,7 @@ real operator+(real a, real b) {
   return checked_result(x + y, x, y);
 }
 
-real operator-(real a, real b) {
-  const double x = a.value(), y = b.value();
+real checked_difference(double x, double y) {
   check_numbers(x, y);
   if (std::isinf(x) && std::isinf(y) && std::signbit(x) == std::signbit(y)) {
     raise(fp_condition::invalid_operation);
@@ -53,8 +53,7 @@ real operator-(real a, real b) {
   return checked_result(x - y, x, y);
 }
 
-real operator*(real a, real b) {
-  const double x = a.value(), y = b.value();
+real checked_product(double x, double y) {
   check_numbers(x, y);
   if ((x == 0.0 && std::isinf(y)) || (std::isinf(x) && y == 0.0)) {
     raise(fp_condition::invalid_operation);
@@ -62,8 +61,7 @@ real operator*(real a, real b) {
   return checked_result(x * y, x, y);
 }
 
-real operator/(real a, real b) {
-  const double x = a.value(), y = b.value();
+real checked_quotient(double x, double y) {
   check_numbers(x, y);
   if (y == 0.0) {
     if (x == 0.0) raise(fp_condition::invalid_operation);
@@ -122,10 +120,12 @@ double log10(double x) {
   return -DBL_MAX;
 }
 
-byte_sink* set_diagnostic_sink(byte_sink* sink) {
-  byte_sink* previous = diagnostics;
-  diagnostics = sink != nullptr ? sink : &standard_error;
-  return previous;
+diagnostics_scope::diagnostics_scope(byte_sink& sink) : previous_(diagnostics) {
+  diagnostics = &sink;
+}
+
+diagnostics_scope::~diagnostics_scope() {
+  diagnostics = previous_;
 }
 
 int arithmetic_stop(fp_condition condition, byte_sink& errors) {
@@ -142,12 +142,11 @@ int arithmetic_stop(fp_condition condition, byte_sink& errors) {
       code = "04", text = "overflow", status = 132;
       break;
   }
-  const auto put = [&errors](std::string_view s) { errors.write(s.data(), s.size()); };
-  put("\nrun-time error M61");
-  put(code);
-  put(": MATH\n- floating-point error: ");
-  put(text);
-  put("\n");
+  errors.write("\nrun-time error M61");
+  errors.write(code);
+  errors.write(": MATH\n- floating-point error: ");
+  errors.write(text);
+  errors.write("\n");
   return status;
 }
 

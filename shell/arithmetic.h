@@ -7,7 +7,7 @@
 #ifndef OVANTIC_SHELL_ARITHMETIC_H_
 #define OVANTIC_SHELL_ARITHMETIC_H_
 
-#include <string_view>
+#include <cmath>
 
 namespace ovantic {
 
@@ -24,19 +24,44 @@ struct arithmetic_fault {
 // A double-precision intermediate value whose operators check each operation. Infinite
 // values follow IEEE 754 except where an operation would raise one of the armed conditions.
 // An infinity divided by zero stays infinite.
+//
+// Floats and doubles widen to it implicitly and exactly, so that a formula takes its 32-bit
+// quantities and its constants as they are and reads as written.
 class real {
  public:
-  constexpr real(double value) : value_(value) {}  // NOLINT: implicit by design
+  constexpr real(double value) : value_(value) {}                      // NOLINT: implicit by design
+  constexpr real(float value) : value_(static_cast<double>(value)) {}  // NOLINT: as above
   constexpr double value() const { return value_; }
-
-  friend real operator+(real a, real b);
-  friend real operator-(real a, real b);
-  friend real operator*(real a, real b);
-  friend real operator/(real a, real b);
 
  private:
   double value_;
 };
+
+// The operations where the plain result is not finite: these find the condition it stands
+// for, if any, and raise it, or yield the infinite result that IEEE 754 gives.
+real checked_sum(double x, double y);
+real checked_difference(double x, double y);
+real checked_product(double x, double y);
+real checked_quotient(double x, double y);
+
+// A finite result of + - * / means that no condition arose (a finite value divided by an
+// infinite one is 0 and raises none either), so only the others need a closer look.
+inline real operator+(real a, real b) {
+  const double r = a.value() + b.value();
+  return std::isfinite(r) ? real(r) : checked_sum(a.value(), b.value());
+}
+inline real operator-(real a, real b) {
+  const double r = a.value() - b.value();
+  return std::isfinite(r) ? real(r) : checked_difference(a.value(), b.value());
+}
+inline real operator*(real a, real b) {
+  const double r = a.value() * b.value();
+  return std::isfinite(r) ? real(r) : checked_product(a.value(), b.value());
+}
+inline real operator/(real a, real b) {
+  const double r = a.value() / b.value();
+  return std::isfinite(r) ? real(r) : checked_quotient(a.value(), b.value());
+}
 
 // Rounds to the nearest 32-bit float. A finite value whose rounded magnitude exceeds the
 // 32-bit range raises overflow; an infinite value is kept as it is.
@@ -58,9 +83,19 @@ inline real log10(real x) {
   return log10(x.value());
 }
 
-// Where the domain messages go: standard error unless a runner has set another sink.
-// Returns the sink that was in force before.
-byte_sink* set_diagnostic_sink(byte_sink* sink);
+// Sends the domain messages of sqrt, pow and log10 to `sink` for as long as it lives;
+// outside every scope they go to standard error. Scopes nest, and each gives back the
+// destination it found.
+class diagnostics_scope {
+ public:
+  explicit diagnostics_scope(byte_sink& sink);
+  ~diagnostics_scope();
+  diagnostics_scope(const diagnostics_scope&) = delete;
+  diagnostics_scope& operator=(const diagnostics_scope&) = delete;
+
+ private:
+  byte_sink* previous_;
+};
 
 // Writes the stop message for `condition` to `errors` and yields the exit status that goes
 // with it (129, 131 or 132). The caller delivers pending output and ends the program.

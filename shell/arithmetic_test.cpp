@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/memory_console.h"
+#include "shell/byte_stream.h"
 
 namespace ovantic {
 namespace {
@@ -48,13 +48,18 @@ TEST(checked_arithmetic, raises_the_armed_conditions_and_nothing_else) {
       {'*', 0.0, inf, invalid_operation},
       {'*', -inf, 0.0, invalid_operation},
       {'*', inf, -2.0, std::nullopt},
+      {'*', -2.0, inf, std::nullopt},
       {'*', 1e200, 1e200, overflow},
       {'*', 1e-200, 1e-200, std::nullopt},
       {'+', inf, -inf, invalid_operation},
       {'+', inf, inf, std::nullopt},
+      {'+', 1.0, inf, std::nullopt},
+      {'+', -inf, DBL_MAX, std::nullopt},
       {'+', DBL_MAX, DBL_MAX, overflow},
       {'-', inf, inf, invalid_operation},
       {'-', -inf, inf, std::nullopt},
+      {'-', 1.0, inf, std::nullopt},
+      {'-', inf, -DBL_MAX, std::nullopt},
       {'-', -DBL_MAX, DBL_MAX, overflow},
       {'+', std::nan(""), 1.0, invalid_operation},
   };
@@ -129,9 +134,11 @@ TEST(math_functions, answer_every_argument_with_a_result_or_a_message) {
   };
   for (const auto& c : cases) {
     string_sink messages;
-    byte_sink* previous = set_diagnostic_sink(&messages);
-    const double result = c.f(c.x, c.y);
-    set_diagnostic_sink(previous);
+    double result = 0.0;
+    {
+      const diagnostics_scope scope(messages);
+      result = c.f(c.x, c.y);
+    }
     EXPECT_EQ(result, c.result) << c.call << '(' << c.x << ", " << c.y << ')';
     EXPECT_EQ(messages.text, c.message) << c.call << '(' << c.x << ", " << c.y << ')';
   }

@@ -1,10 +1,6 @@
 #include "shell/console.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -35,55 +31,33 @@ int64_t saturated_add(int64_t a, int64_t b) {
   return std::clamp(a + b, -count_limit, count_limit);
 }
 
+// Exact powers of ten: every one up to 10^22 is a double.
+constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common short reply, 0.<digits> * 10^point with at most 15 digits and none dropped,
+// converted without the general routine: its digits make an integer below 2^53 and the
+// power of ten is exact, so one multiplication or division rounds it correctly. Yields
+// false, leaving `value`, when the reply is not of that kind.
+bool exact_double(const char* digits, std::size_t count, bool sticky, int64_t point,
+                  double& value) {
+  if (sticky || count > 15) return false;
+  const int64_t exponent = point - static_cast<int64_t>(count);
+  if (exponent < -22 || exponent > 22) return false;
+  int64_t integer = 0;
+  for (std::size_t i = 0; i < count; ++i) integer = integer * 10 + (digits[i] - '0');
+  const auto whole = static_cast<double>(integer);
+  value = exponent >= 0 ? whole * powers_of_ten[exponent] : whole / powers_of_ten[-exponent];
+  return true;
+}
+
 }  // namespace
-
-namespace {
-
-// Waits until `fd` is ready for `events`; a descriptor left non-blocking by whoever started
-// the program still makes every read wait for input and every text be written whole.
-// Yields false when waiting is not possible.
-bool wait_until_ready(int fd, short events) {
-  pollfd ready{fd, events, 0};
-  for (;;) {
-    if (::poll(&ready, 1, -1) >= 0) return true;
-    if (errno != EINTR) return false;
-  }
-}
-
-bool must_wait(int error) {
-  return error == EAGAIN || error == EWOULDBLOCK;
-}
-
-}  // namespace
-
-std::size_t fd_source::read(char* buffer, std::size_t capacity) {
-  for (;;) {
-    const ssize_t got = ::read(fd_, buffer, capacity);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno == EINTR) continue;
-    if (must_wait(errno) && wait_until_ready(fd_, POLLIN)) continue;
-    // A read error ends the input like its end does.
-    return 0;
-  }
-}
-
-void fd_sink::write(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = ::write(fd_, data, size);
-    if (put <= 0) {
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0 && must_wait(errno) && wait_until_ready(fd_, POLLOUT)) continue;
-      return;  // A closed pipe or a full disk: the output is lost, the program goes on.
-    }
-    data += put;
-    size -= static_cast<std::size_t>(put);
-  }
-}
 
 console::console(byte_source& in, byte_sink& out, bool interactive)
     : in_(in), out_(out), interactive_(interactive) {}
 
-void console::append(const char* data, std::size_t size) {
+void console::append_in_blocks(const char* data, std::size_t size) {
   while (size > 0) {
     if (out_size_ == out_buffer_.size()) {
       out_.write(out_buffer_.data(), out_size_);
@@ -95,11 +69,6 @@ void console::append(const char* data, std::size_t size) {
     data += n;
     size -= n;
   }
-}
-
-void console::write(std::string_view text) {
-  append(text.data(), text.size());
-  if (interactive_) flush();
 }
 
 void console::write_byte(char byte) {
@@ -125,37 +94,60 @@ void console::flush() {
   out_size_ = 0;
 }
 
-std::optional<char> console::peek() {
+void console::give_back_input() {
+  const std::size_t consumed = in_pos_ + (ended_at_mark_ ? 1 : 0);
+  in_.give_back(in_size_ - consumed);
+  in_pos_ = in_size_ = 0;
+}
+
+bool console::refill() {
+  // Whoever waits for the program's output before typing the next reply, a program at the
+  // other end of two pipes for one, must see it first; a script whose replies are all there
+  // still gets full blocks.
+  if (out_size_ > 0 && !in_.ready()) flush();
+  in_pos_ = 0;
+  in_size_ = in_.read(in_buffer_.data(), in_buffer_.size());
+  return in_size_ > 0;
+}
+
+std::optional<char> console::peek_at_block_end() {
   if (input_ended_) return std::nullopt;
-  if (in_pos_ == in_size_) {
-    in_pos_ = 0;
-    in_size_ = in_.read(in_buffer_.data(), in_buffer_.size());
-    if (in_size_ == 0) {
-      input_ended_ = true;
-      return std::nullopt;
-    }
+  if (in_pos_ == in_size_ && !refill()) {
+    input_ended_ = true;
+    return std::nullopt;
   }
   const char c = in_buffer_[in_pos_];
   // Nothing after this byte is ever read.
   if (c == end_of_input_mark) {
-    input_ended_ = true;
+    input_ended_ = ended_at_mark_ = true;
     return std::nullopt;
   }
   return c;
 }
 
 void console::skip_white_space() {
-  for (auto c = peek(); c && is_white_space(*c); c = peek()) take();
+  do {
+    while (in_pos_ < in_size_ && is_white_space(in_buffer_[in_pos_])) ++in_pos_;
+  } while (in_pos_ == in_size_ && peek());
 }
 
 std::optional<word> console::read_word() {
   skip_white_space();
   if (!peek()) return std::nullopt;
   word reply;
-  for (auto c = peek(); c && !is_white_space(*c); c = peek()) {
-    if (reply.size < word::capacity) reply.bytes[reply.size++] = *c;
-    take();
-  }
+  // A block at a time: the word's bytes in this block, then the next block while the word
+  // runs on to its end.
+  do {
+    const char* const start = in_buffer_.data() + in_pos_;
+    const char* const end = in_buffer_.data() + in_size_;
+    const char* stop = start;
+    while (stop != end && !is_white_space(*stop) && *stop != end_of_input_mark) ++stop;
+    const auto length = static_cast<std::size_t>(stop - start);
+    const std::size_t kept = std::min(length, word::capacity - reply.size);
+    std::memcpy(reply.bytes.data() + reply.size, start, kept);
+    reply.size += kept;
+    in_pos_ += length;
+  } while (in_pos_ == in_size_ && peek());
   return reply;
 }
 
@@ -225,7 +217,7 @@ number_read console::read_number(float& quantity) {
   }
 
   double value = 0.0;
-  if (digit_count > 0) {
+  if (digit_count > 0 && !exact_double(digits, digit_count, sticky, point, value)) {
     // "0." digits [sticky 1] "e" exponent
     char text[kept_digits + 32];
     char* p = text;
@@ -248,12 +240,14 @@ number_read console::read_number(float& quantity) {
 
 word reply_word(console& con) {
   auto reply = con.read_word();
-  if (!reply) throw program_end{exit_input_ended};
+  if (!reply) throw program_end{exit_input_ended, true};
   return *reply;
 }
 
 void reply_number(console& con, float& quantity) {
-  if (con.read_number(quantity) == number_read::end_of_input) throw program_end{exit_input_ended};
+  if (con.read_number(quantity) == number_read::end_of_input) {
+    throw program_end{exit_input_ended, true};
+  }
 }
 
 bool is_yes(const word& reply) {

@@ -2,50 +2,22 @@
 //
 // Replies are read word by word from a byte source in fixed-size blocks; what a read leaves
 // unread stays pending for the next one. Output is collected in a fixed buffer and handed to
-// a byte sink when it fills, at every flush, and after each text when the sink is a terminal.
+// a byte sink when it fills, at every flush, after each text when the sink is a terminal,
+// and before a read that would have to wait for input, so that a prompt is always out
+// before its reply is awaited.
 #ifndef OVANTIC_SHELL_CONSOLE_H_
 #define OVANTIC_SHELL_CONSOLE_H_
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "shell/byte_stream.h"
+#include "shell/program_end.h"
+
 namespace ovantic {
-
-// Where input bytes come from. `read` fills at most `capacity` bytes and yields how many;
-// 0 means the input has ended.
-class byte_source {
- public:
-  virtual ~byte_source() = default;
-  virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
-};
-
-// Where output bytes go. A failure to write is the sink's own business: it is not reported.
-class byte_sink {
- public:
-  virtual ~byte_sink() = default;
-  virtual void write(const char* data, std::size_t size) = 0;
-};
-
-// A file descriptor as source or sink (standard input, output and error).
-class fd_source final : public byte_source {
- public:
-  explicit fd_source(int fd) : fd_(fd) {}
-  std::size_t read(char* buffer, std::size_t capacity) override;
-
- private:
-  int fd_;
-};
-
-class fd_sink final : public byte_sink {
- public:
-  explicit fd_sink(int fd) : fd_(fd) {}
-  void write(const char* data, std::size_t size) override;
-
- private:
-  int fd_;
-};
 
 // Opens the main-menu banner and the two design headings.
 inline constexpr char heading_mark = '\x1a';
@@ -75,7 +47,10 @@ class console {
   console& operator=(const console&) = delete;
 
   // Writing texts. Each call is one text for the purpose of showing it on a terminal.
-  void write(std::string_view text);
+  void write(std::string_view text) {
+    append(text.data(), text.size());
+    if (interactive_) flush();
+  }
   // "%c"
   void write_byte(char byte);
   // "%3.2f", "%3.3f" and "%1.2f": the 32-bit value with `decimals` digits after the point.
@@ -84,6 +59,10 @@ class console {
   void write_name(std::string_view name);
   // Hands everything pending to the sink.
   void flush();
+  // Gives the input that was read from the source but not consumed back to it (as far as
+  // the source can take it back), so that whoever reads the input next starts where the
+  // program stopped. Called once, when the program ends.
+  void give_back_input();
 
   // The next word, or nothing at the end of input.
   std::optional<word> read_word();
@@ -93,33 +72,39 @@ class console {
 
  private:
   // The next input byte without taking it, or nothing at the end of input.
-  std::optional<char> peek();
+  std::optional<char> peek() {
+    if (in_pos_ < in_size_ && in_buffer_[in_pos_] != end_of_input_mark) return in_buffer_[in_pos_];
+    return peek_at_block_end();
+  }
+  // peek where the block is used up or holds the end-of-input byte.
+  std::optional<char> peek_at_block_end();
+  // Reads the next block; false at the end of input.
+  bool refill();
   void take() { ++in_pos_; }
   void skip_white_space();
-  void append(const char* data, std::size_t size);
+  // Inline, so that the length of a literal text is known where it is copied.
+  void append(const char* data, std::size_t size) {
+    if (size <= out_buffer_.size() - out_size_) {
+      std::memcpy(out_buffer_.data() + out_size_, data, size);
+      out_size_ += size;
+    } else {
+      append_in_blocks(data, size);
+    }
+  }
+  void append_in_blocks(const char* data, std::size_t size);
 
   byte_source& in_;
   byte_sink& out_;
   bool interactive_;
   bool input_ended_ = false;
+  // The input ended at the mark byte, which is consumed with it.
+  bool ended_at_mark_ = false;
   std::size_t in_pos_ = 0;
   std::size_t in_size_ = 0;
   std::size_t out_size_ = 0;
   std::array<char, 1 << 16> in_buffer_;
   std::array<char, 1 << 16> out_buffer_;
 };
-
-// How a conversation ends other than by returning: the halt on a bad design choice and the
-// end of input inside a conversation. The program runner delivers pending output and ends
-// with `status`.
-struct program_end {
-  int status;
-};
-
-// Exit statuses.
-inline constexpr int exit_ended_by_user = 0;
-inline constexpr int exit_halted = 1;
-inline constexpr int exit_input_ended = 1;
 
 // The reads of a conversation: as `read_word` and `read_number`, except that the end of
 // input ends the program with `exit_input_ended`, since the conversation cannot be finished.

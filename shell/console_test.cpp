@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "shell/arithmetic.h"
-#include "shell/memory_console.h"
+#include "shell/byte_stream.h"
 
 namespace ovantic {
 namespace {
@@ -61,7 +63,9 @@ TEST(read_number, takes_the_number_pattern_and_leaves_the_rest_pending) {
        "5",
        number_read::number, 5.0f, "<end>"},
       {"000.000", number_read::number, 0.0f, "<end>"},
-      {"1e-50", number_read::number, 0.0f, "<end>"},    // too small for 32 bits
+      {"1e-50", number_read::number, 0.0f, "<end>"},   // too small for 32 bits
+      {"1e-400", number_read::number, 0.0f, "<end>"},  // too small for a double: 0, not inf
+      {"-1e-99999999999999999999", number_read::number, -0.0f, "<end>"},
       {"1e-42", number_read::number, 1e-42f, "<end>"},  // a subnormal float
       {"1e400", number_read::number, std::numeric_limits<float>::infinity(), "<end>"},
       {"-1e400", number_read::number, -std::numeric_limits<float>::infinity(), "<end>"},
@@ -102,8 +106,12 @@ TEST(read_number, stops_with_overflow_beyond_the_float_range) {
 }
 
 TEST(read_number, rounds_long_replies_correctly) {
-  // 1 + 2^-24 is halfway between two floats, but the double first rounds 1.00000005960464
-  // 477539... to nearest; long replies must convert as their exact value does.
+  // A reply goes to the nearest double, then to the nearest float. 1 + 2^-24 + 2^-53 is
+  // halfway between the double 1 + 2^-24 (itself halfway between the floats 1 and 1 + 2^-23,
+  // so it goes to 1) and the next double up (which goes to 1 + 2^-23). Which way the reply
+  // goes is decided by the digits after the kept ones: any non-zero one rounds up, only
+  // zeros leave the tie, which goes to the even double.
+  const std::string halfway = "1.00000005960464488641292746251565404236316680908203125";
   static const struct {
     std::string input;
     float quantity;
@@ -111,18 +119,36 @@ TEST(read_number, rounds_long_replies_correctly) {
       {std::string(5000, '0') + "12.5", 12.5f},
       {"0." + std::string(5000, '0') + "1e5002", 10.0f},
       {"1" + std::string(3000, '0') + "e-3000", 1.0f},
-      // Just above the halfway point between 1 and the next double, with the deciding digit
-      // far behind the kept ones.
-      {"1.00000000000000011102230246251565404236316680908203125" + std::string(2000, '0') + "1",
-       1.0000001f},
-      {"1.00000000000000011102230246251565404236316680908203125" + std::string(2000, '0'), 1.0f},
+      {halfway + std::string(2000, '0') + "1", 1.0000001f},
+      {halfway + std::string(2000, '0'), 1.0f},
+      {"-" + halfway + std::string(900, '0') + "3", -1.0000001f},
   };
   for (const auto& c : cases) {
     fixture f(c.input, 7);
     float quantity = 7.0f;
     EXPECT_EQ(f.con.read_number(quantity), number_read::number);
-    EXPECT_EQ(quantity, static_cast<float>(std::stod(c.input))) << c.input.substr(0, 60);
+    EXPECT_EQ(quantity, c.quantity) << c.input.substr(0, 60);
     EXPECT_EQ(f.next_word(), "<end>");
+  }
+}
+
+TEST(read_number, converts_short_replies_as_the_general_conversion_does) {
+  // Short replies take a quicker path than long ones; both must give the same value.
+  for (const char* digits : {"1", "7", "25", "12345", "999999999999999", "100000000000001",
+                             "123456789012345", "4503599627370497", "30000000000000003"}) {
+    // Up to 3e36: within the float range.
+    for (int exponent = -30; exponent <= 20; ++exponent) {
+      char forms[3][64];
+      std::snprintf(forms[0], sizeof forms[0], "%se%d", digits, exponent);
+      std::snprintf(forms[1], sizeof forms[1], "0.00%se%d", digits, exponent);
+      std::snprintf(forms[2], sizeof forms[2], "%c.%se%d", digits[0], digits + 1, exponent);
+      for (const char* text : forms) {
+        fixture f(text);
+        float quantity = 7.0f;
+        f.con.read_number(quantity);
+        EXPECT_EQ(quantity, static_cast<float>(std::strtod(text, nullptr))) << text;
+      }
+    }
   }
 }
 
@@ -174,6 +200,7 @@ TEST(write, pads_names_to_twenty_and_never_cuts) {
     std::string field;
   } cases[] = {
       {"abc", "abc" + std::string(17, ' ')},
+      {std::string(19, 'x'), std::string(19, 'x') + " "},
       {std::string(20, 'x'), std::string(20, 'x')},
       {std::string(21, 'x'), std::string(21, 'x')},
       {std::string(30, 'x'), std::string(30, 'x')},

@@ -14,6 +14,11 @@ struct driver_params {
   float fs = 0.0f;   // hertz
 };
 
+// Asks for the driver's name, Qts, Vas and Fs, in this order. `check_qts`, when given, runs
+// between the Qts and the Vas questions and may ask for Qts again. The end of input ends the
+// program (the reply reads throw program_end).
+driver_params ask_driver(console& con, void (*check_qts)(console& con, float& qts) = nullptr);
+
 }  // namespace ovantic
 
 #endif  // OVANTIC_SHELL_DRIVER_PARAMS_H_

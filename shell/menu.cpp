@@ -18,10 +18,10 @@ std::optional<char> main_menu(console& con) {
   return reply->first();
 }
 
-int main_menu_loop(console& con) {
+program_end main_menu_loop(console& con) {
   for (;;) {
     const auto choice = main_menu(con);
-    if (!choice) return exit_ended_by_user;
+    if (!choice) return {exit_ended_by_user, true};
     switch (*choice) {
       case 'V':
       case 'v':
@@ -33,7 +33,7 @@ int main_menu_loop(console& con) {
         break;
       case 'E':
       case 'e':
-        return exit_ended_by_user;
+        return {exit_ended_by_user};
       default:
         con.write_byte(error_mark);
         con.write("Invalid choice: ");

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "shell/program_end.h"
+
 namespace ovantic {
 
 class console;
@@ -12,9 +14,10 @@ class console;
 // the end of input.
 std::optional<char> main_menu(console& con);
 
-// Runs the menu until the end choice or the end of input and yields the exit status (0).
-// The conversations' own ends (the halt, the arithmetic stop) leave it by exception.
-int main_menu_loop(console& con);
+// Runs the menu until the end choice or the end of input and yields how the program ends
+// (status 0 either way). The conversations' own ends (the halt, the end of input inside
+// them, the arithmetic stop) leave it by exception.
+program_end main_menu_loop(console& con);
 
 }  // namespace ovantic
 

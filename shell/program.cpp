@@ -3,23 +3,22 @@
 #include <memory>
 
 #include "shell/arithmetic.h"
+#include "shell/byte_stream.h"
 #include "shell/console.h"
 #include "shell/menu.h"
+#include "shell/program_end.h"
 
 namespace ovantic {
 namespace {
 
-// Sends the domain messages of the mathematical functions to the run's error sink.
-class diagnostics_scope {
- public:
-  explicit diagnostics_scope(byte_sink& errors) : previous_(set_diagnostic_sink(&errors)) {}
-  ~diagnostics_scope() { set_diagnostic_sink(previous_); }
-  diagnostics_scope(const diagnostics_scope&) = delete;
-  diagnostics_scope& operator=(const diagnostics_scope&) = delete;
-
- private:
-  byte_sink* previous_;
-};
+// The menu loop to its end, however it comes about, but for the arithmetic stop.
+program_end run_to_end(console& con) {
+  try {
+    return main_menu_loop(con);
+  } catch (const program_end& end) {
+    return end;
+  }
+}
 
 }  // namespace
 
@@ -29,14 +28,16 @@ int run_program(byte_source& in, byte_sink& out, byte_sink& errors, bool interac
   const auto con = std::make_unique<console>(in, out, interactive);
   int status = exit_ended_by_user;
   try {
-    status = main_menu_loop(*con);
-  } catch (const program_end& end) {
+    const program_end end = run_to_end(*con);
     status = end.status;
+    // At a terminal the shell's prompt then starts on a line of its own.
+    if (end.input_ended && interactive) con->write("\n");
   } catch (const arithmetic_fault& fault) {
     // The stop message comes first, then whatever output is still pending.
     status = arithmetic_stop(fault.condition, errors);
   }
   con->flush();
+  con->give_back_input();
   return status;
 }
 

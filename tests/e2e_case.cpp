@@ -77,6 +77,11 @@ session parse_case(const std::string& text) {
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
+    // An editor that trims lines, or one that writes CR LF, would change such a line
+    // unseen; a blank that matters is written as \x20.
+    if (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
+      throw std::runtime_error("line ends in white space: " + line);
+    }
     if (line.empty() || line[0] == '#') continue;
     if (line == "input:") {
       section = &result.input;

@@ -5,7 +5,8 @@
 // "status: N" gives the status. Inside a section each line is unescaped and the results are
 // joined without anything between them, so every byte, line ends included, is written out:
 // \n, \r, \t, \\ and \xHH. A line "@menu" stands for the main menu as the program writes it.
-// Lines that begin with "#" are comments.
+// Lines that begin with "#" are comments. No line ends in a blank, a tab or a carriage
+// return: a blank at the end of a line is written \x20.
 #ifndef OVANTIC_TESTS_E2E_CASE_H_
 #define OVANTIC_TESTS_E2E_CASE_H_
 

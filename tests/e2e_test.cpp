@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,16 @@ TEST_P(session_case, gives_exact_output_and_status) {
   EXPECT_EQ(visible(got.out), visible(want.out));
   EXPECT_EQ(visible(got.err), visible(want.err));
   EXPECT_EQ(got.status, want.status);
+}
+
+// A blank at the end of a line is invisible and lost to an editor that trims lines: the
+// parser takes it only as an escape.
+TEST(case_parser, rejects_a_line_that_ends_in_white_space) {
+  for (const char* line : {"prompt: ", "prompt:\t", "prompt:\r", "# comment "}) {
+    EXPECT_THROW(parse_case(std::string("stdout:\n") + line + "\nstatus: 0\n"), std::runtime_error)
+        << visible(line);
+  }
+  EXPECT_EQ(parse_case("stdout:\nprompt:\\x20\nstatus: 0\n").out, "prompt: ");
 }
 
 INSTANTIATE_TEST_SUITE_P(e2e, session_case, ::testing::ValuesIn(case_names()),

@@ -7,22 +7,12 @@
 #include <csignal>
 #include <string>
 
+#include "tests/child_process.h"
+
+namespace ovantic::testing {
 namespace {
 
 enum class broken_output { closed_pipe, full_disk };
-
-// Starts the executable with `in` and `out` as its standard input and output. Every other
-// descriptor of the test is opened close-on-exec, so the program holds no pipe end open.
-pid_t start_program(int in, int out) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in, 0);
-    dup2(out, 1);
-    execl(OVANTIC_EXECUTABLE, OVANTIC_EXECUTABLE, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
-}
 
 // Runs the executable on `input` with standard output broken as `how`; yields its wait status.
 int run_with_broken_output(const std::string& input, broken_output how) {
@@ -105,3 +95,4 @@ TEST(non_blocking_descriptors, still_wait_for_input_and_write_everything) {
 }
 
 }  // namespace
+}  // namespace ovantic::testing

@@ -1,26 +1,15 @@
-// On a terminal every prompt is on the screen before the program waits for its reply.
+// On a terminal every prompt is on the screen before the program waits for its reply, and
+// the end of input leaves the cursor on a line of its own.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
-namespace {
+#include "tests/child_process.h"
 
-// Reads from `fd` until `wanted` has appeared or two seconds pass without output.
-bool wait_for(int fd, const std::string& wanted, std::string& seen) {
-  while (seen.find(wanted) == std::string::npos) {
-    pollfd ready{fd, POLLIN, 0};
-    if (poll(&ready, 1, 2000) <= 0) return false;
-    char buffer[256];
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    seen.append(buffer, static_cast<std::size_t>(got));
-  }
-  return true;
-}
+namespace ovantic::testing {
+namespace {
 
 TEST(terminal, prompt_is_written_before_the_reply_is_typed) {
   int terminal = -1;
@@ -31,18 +20,22 @@ TEST(terminal, prompt_is_written_before_the_reply_is_typed) {
     _exit(127);
   }
   std::string seen;
-  EXPECT_TRUE(wait_for(terminal, "Enter Choice [V,C,E]:  ", seen)) << seen;
+  EXPECT_TRUE(wait_for_output(terminal, "Enter Choice [V,C,E]:  ", seen)) << seen;
   ASSERT_EQ(write(terminal, "c\n", 2), 2);
-  EXPECT_TRUE(wait_for(terminal, "\tEnter driver name: ", seen)) << seen;
+  EXPECT_TRUE(wait_for_output(terminal, "\tEnter driver name: ", seen)) << seen;
   ASSERT_EQ(write(terminal, "w\n", 2), 2);
-  EXPECT_TRUE(wait_for(terminal, "\tEnter Qts: ", seen)) << seen;
-  // The terminal's end-of-file character ends the input inside a conversation: status 1.
+  EXPECT_TRUE(wait_for_output(terminal, "\tEnter Qts: ", seen)) << seen;
+  // The terminal's end-of-file character ends the input inside a conversation: status 1,
+  // after one line end, so that what follows starts on a line of its own.
   ASSERT_EQ(write(terminal, "\x04", 1), 1);
+  EXPECT_TRUE(wait_for_output(terminal, "\tEnter Qts: \r\n", seen)) << seen;
   int status = 0;
-  waitpid(pid, &status, 0);
+  const bool ended = ended_within(pid, 5, status);
   close(terminal);
+  ASSERT_TRUE(ended) << "still running five seconds after the end of input";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 }  // namespace
+}  // namespace ovantic::testing

@@ -1,76 +1,101 @@
 #include "vented_box/vented_box_calc.h"
 
-#include "shell/arithmetic.h"
-
 namespace ovantic {
 namespace {
 
 // An intermediate value rounded to 32 bits, for the few places where a formula keeps one
 // at that precision and goes on computing with it.
 real rounded(real value) {
-  return static_cast<double>(store(value));
+  return store(value);
 }
 
 }  // namespace
 
-float alignment_volume(double vas, double qts) {
-  const real compliance = vas, q = qts;
-  return store(pow(q, 2.87) * 15.0 * compliance);
+float alignment_volume(real vas, real qts) {
+  return store(pow(qts, 2.87) * 15.0 * vas);
 }
 
-float alignment_f3(double fs, double qts) {
-  const real resonance = fs, q = qts;
-  return store(pow(q, -1.4) * resonance * 0.26);
+float alignment_f3(real fs, real qts) {
+  return store(pow(qts, -1.4) * fs * 0.26);
 }
 
-float alignment_fb(double fs, double qts) {
-  const real resonance = fs, q = qts;
-  return store(pow(q, -0.9) * 0.42 * resonance);
+float alignment_fb(real fs, real qts) {
+  return store(pow(qts, -0.9) * 0.42 * fs);
 }
 
-float max_ref_efficiency(double vb, double f3) {
-  const real volume = vb, cutoff = f3;
-  return store(pow(cutoff, 3.0) * volume * 1.104e-05);
+float max_ref_efficiency(real vb, real f3) {
+  return store(pow(f3, 3.0) * vb * 1.104e-05);
 }
 
-float app_ref_efficiency(double vb, double f3) {
-  const real volume = vb, cutoff = f3;
-  return store(pow(cutoff, 3.0) * volume * 7.08e-06);
+float app_ref_efficiency(real vb, real f3) {
+  return store(pow(f3, 3.0) * vb * 7.08e-06);
 }
 
-float vented_ripple(double qts, double vas, double vb) {
-  const real q = qts, compliance = vas, volume = vb;
-  const real ratio = compliance / volume;
-  const real product = pow(ratio, 0.35) * q * 2.6;
+float vented_ripple(real qts, real vas, real vb) {
+  const real ratio = vas / vb;
+  const real product = pow(ratio, 0.35) * qts * 2.6;
   return store(log10(product) * 20.0);
 }
 
-float f3_for_volume(double fs, double vas, double vb) {
-  const real resonance = fs, compliance = vas, volume = vb;
-  return store(sqrt(compliance / volume) * resonance);
+float f3_for_volume(real fs, real vas, real vb) {
+  return store(sqrt(vas / vb) * fs);
 }
 
-float fb_for_volume(double vas, double vb, double fs) {
-  const real compliance = vas, volume = vb, resonance = fs;
-  return store(pow(compliance / volume, 0.32) * resonance);
+float fb_for_volume(real vas, real vb, real fs) {
+  return store(pow(vas / vb, 0.32) * fs);
 }
 
-float volume_for_f3(double vas, double f3, double fs) {
-  const real compliance = vas, cutoff = f3, resonance = fs;
+float volume_for_f3(real vas, real f3, real fs) {
   // The ratio enters the square once as it is and once at 32 bits.
-  const real ratio = cutoff / resonance;
-  const real ratio_32 = rounded(ratio);
-  return store(compliance / (ratio * ratio_32));
+  const real ratio = f3 / fs;
+  return store(vas / (ratio * rounded(ratio)));
 }
 
-float vent_length_for_diameter(double vb, double fb, double vent_diameter) {
-  const real volume = vb, tuning = fb, diameter = vent_diameter;
+float vent_length_for_diameter(real vb, real fb, real vent_diameter) {
   // Worked in litres and millimetres: 28.321 litres to the cubic foot, 25.4 mm to the inch.
   // The tuning term and the second use of the diameter are kept at 32 bits.
-  const real t = rounded(real(2360.0) / (real(28.321) * volume * tuning * tuning));
-  const real u = real(25.4) * diameter;
+  const real t = rounded(2360.0 / (28.321 * vb * fb * fb));
+  const real u = 25.4 * vent_diameter;
   const real u_32 = rounded(u);
   return store((u * t * u_32 - u_32 * 0.74) * 0.03937007874015748);
+}
+
+namespace {
+
+// Completes a design whose vb and f3 are set: fb, the ripple, then the two efficiencies.
+vented_design completed(float qts, float vas, float fs, vented_design v) {
+  v.fb = fb_for_volume(vas, v.vb, fs);
+  v.ripple = vented_ripple(qts, vas, v.vb);
+  v.max_eff = max_ref_efficiency(v.vb, v.f3);
+  v.app_eff = app_ref_efficiency(v.vb, v.f3);
+  return v;
+}
+
+}  // namespace
+
+vented_design alignment_design(float qts, float vas, float fs) {
+  vented_design v;
+  v.vb = alignment_volume(vas, qts);
+  v.f3 = alignment_f3(fs, qts);
+  v.fb = alignment_fb(fs, qts);
+  v.max_eff = max_ref_efficiency(v.vb, v.f3);
+  v.app_eff = app_ref_efficiency(v.vb, v.f3);
+  v.ripple = vented_ripple(qts, vas, v.vb);
+  return v;
+}
+
+vented_design design_for_volume(float qts, float vas, float fs, float vb) {
+  vented_design v;
+  v.vb = vb;
+  v.f3 = f3_for_volume(fs, vas, v.vb);
+  return completed(qts, vas, fs, v);
+}
+
+vented_design design_for_f3(float qts, float vas, float fs, float f3) {
+  vented_design v;
+  v.f3 = f3;
+  v.vb = volume_for_f3(vas, v.f3, fs);
+  return completed(qts, vas, fs, v);
 }
 
 }  // namespace ovantic

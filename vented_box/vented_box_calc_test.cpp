@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "shell/arithmetic.h"
-#include "shell/console.h"
+#include "shell/byte_stream.h"
 
 namespace ovantic {
 namespace {
 
-// The example driver: Qts 0.4 as a typed reply holds it, Vas 2 cu ft, Fs 30 Hz. The inputs
+// A typical driver: Qts 0.4 as a typed reply holds it, Vas 2 cu ft, Fs 30 Hz. The inputs
 // of later rows are earlier results, written out as the 32-bit values they are, so that
 // each row stands on its own. The expected values are exact: the last bit shows whether an
 // intermediate value was rounded to 32 bits where the formula keeps it at that precision.
@@ -63,24 +64,11 @@ TEST(vented_formulas, give_exact_32_bit_results) {
   for (const auto& row : rows) EXPECT_EQ(row.got, row.want) << row.what;
 }
 
-class string_sink final : public byte_sink {
- public:
-  void write(const char* data, std::size_t size) override { text.append(data, size); }
-  std::string text;
-};
-
-class vented_faults : public ::testing::Test {
- protected:
-  void SetUp() override { previous_ = set_diagnostic_sink(&messages_); }
-  void TearDown() override { set_diagnostic_sink(previous_); }
-
-  string_sink messages_;
-  byte_sink* previous_ = nullptr;
-};
-
 // Which inputs stop a formula (and with which condition), and which go on with a domain
 // message and a substitute, in the order the messages are written.
-TEST_F(vented_faults, stop_or_substitute_as_the_arithmetic_has_it) {
+TEST(vented_faults, stop_or_substitute_as_the_arithmetic_has_it) {
+  string_sink messages;
+  const diagnostics_scope scope(messages);
   const std::string pow_error = "pow: DOMAIN error\n";
   const struct {
     const char* what;
@@ -119,9 +107,17 @@ TEST_F(vented_faults, stop_or_substitute_as_the_arithmetic_has_it) {
        fp_condition::division_by_zero, 0.0f},
       {"vent_length vb 0, diameter 0", [] { return vent_length_for_diameter(0.0, 30.0, 0.0); }, "",
        fp_condition::division_by_zero, 0.0f},
+      // The two terms of the length are both infinite, and their difference is invalid.
+      {"vent_length infinite diameter",
+       [] { return vent_length_for_diameter(1.5, 30.0, std::numeric_limits<double>::infinity()); },
+       "", fp_condition::invalid_operation, 0.0f},
+      // Two faults in one design: with Vas 0 the ripple would divide 0 by 0, but the f3 of
+      // Qts 0.1 and Fs 3e38 overflows first, and the first in the order of the steps stops it.
+      {"alignment design, overflow before invalid",
+       [] { return alignment_design(0.1f, 0.0f, 3e38f).ripple; }, "", fp_condition::overflow, 0.0f},
   };
   for (const auto& row : rows) {
-    messages_.text.clear();
+    messages.text.clear();
     std::optional<fp_condition> stop;
     float result = 0.0f;
     try {
@@ -129,7 +125,7 @@ TEST_F(vented_faults, stop_or_substitute_as_the_arithmetic_has_it) {
     } catch (const arithmetic_fault& fault) {
       stop = fault.condition;
     }
-    EXPECT_EQ(messages_.text, row.messages) << row.what;
+    EXPECT_EQ(messages.text, row.messages) << row.what;
     EXPECT_EQ(stop, row.stop) << row.what;
     if (!row.stop) {
       EXPECT_EQ(result, row.result) << row.what;

@@ -3,11 +3,11 @@
 #ifndef OVANTIC_VENTED_BOX_VENTED_BOX_DIALOGUE_H_
 #define OVANTIC_VENTED_BOX_VENTED_BOX_DIALOGUE_H_
 
-#include <string_view>
-
 namespace ovantic {
 
 class console;
+struct driver_params;
+struct vented_design;
 
 // Runs the conversation on `con` and returns after the return pause. The end of input inside
 // it ends the program (the reply reads throw program_end); an arithmetic fault in a design
@@ -15,13 +15,11 @@ class console;
 void vented_box_dialogue(console& con);
 
 // Writes the nine lines of the design report, from "Driver:" to "Ripple:". Qts is not shown.
-void print_vented_report(console& con, std::string_view name, float vas, float fs, float vb,
-                         float f3, float fb, float max_eff, float app_eff, float ripple);
+void print_vented_report(console& con, const driver_params& driver, const vented_design& design);
 
 // Writes the design report followed by the line "Vent Length: ... in".
-void print_vented_final_report(console& con, std::string_view name, float vas, float fs, float vb,
-                               float f3, float fb, float max_eff, float app_eff, float ripple,
-                               float vent_length);
+void print_vented_final_report(console& con, const driver_params& driver,
+                               const vented_design& design, float vent_length);
 
 }  // namespace ovantic
 

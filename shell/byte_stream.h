@@ -1,0 +1,90 @@
+// Byte sources and sinks: where the program's input comes from and its output goes.
+//
+// The console, the arithmetic's messages and the program runner stand on these and on
+// nothing else of each other. The file-descriptor versions serve the real program; the
+// in-memory ones let tests and the fuzzer run whole sessions in-process.
+#ifndef OVANTIC_SHELL_BYTE_STREAM_H_
+#define OVANTIC_SHELL_BYTE_STREAM_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ovantic {
+
+// Where input bytes come from.
+class byte_source {
+ public:
+  virtual ~byte_source() = default;
+  // Fills at most `capacity` bytes and yields how many; 0 means the input has ended. Waits
+  // until input is there.
+  virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
+  // Whether `read` would yield at once, without waiting for more input to arrive.
+  virtual bool ready() { return true; }
+  // The last `unread` bytes that `read` yielded were not used: a source that can, such as a
+  // seekable file, puts them back for whoever reads it next. Others ignore it.
+  virtual void give_back(std::size_t /*unread*/) {}
+};
+
+// Where output bytes go. A failure to write is the sink's own business: it is not reported.
+class byte_sink {
+ public:
+  virtual ~byte_sink() = default;
+  virtual void write(const char* data, std::size_t size) = 0;
+  void write(std::string_view text) { write(text.data(), text.size()); }
+};
+
+// A file descriptor as source or sink (standard input, output and error). Both wait on a
+// descriptor that whoever started the program left non-blocking.
+class fd_source final : public byte_source {
+ public:
+  explicit fd_source(int fd) : fd_(fd) {}
+  std::size_t read(char* buffer, std::size_t capacity) override;
+  bool ready() override;
+  void give_back(std::size_t unread) override;
+
+ private:
+  int fd_;
+};
+
+class fd_sink final : public byte_sink {
+ public:
+  explicit fd_sink(int fd) : fd_(fd) {}
+  using byte_sink::write;
+  void write(const char* data, std::size_t size) override;
+
+ private:
+  int fd_;
+};
+
+// Yields the bytes of `input`, at most `chunk` at a time, then the end of input. The text
+// must outlive the source.
+class memory_source final : public byte_source {
+ public:
+  explicit memory_source(std::string_view input, std::size_t chunk = 1 << 16)
+      : input_(input), chunk_(chunk) {}
+  std::size_t read(char* buffer, std::size_t capacity) override;
+
+ private:
+  std::string_view input_;
+  std::size_t chunk_;
+};
+
+// Collects everything written to it in `text`.
+class string_sink final : public byte_sink {
+ public:
+  using byte_sink::write;
+  void write(const char* data, std::size_t size) override { text.append(data, size); }
+  std::string text;
+};
+
+// Drops everything written to it.
+class null_sink final : public byte_sink {
+ public:
+  using byte_sink::write;
+  void write(const char*, std::size_t) override {}
+};
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_SHELL_BYTE_STREAM_H_

@@ -1,0 +1,22 @@
+// How the program ends other than by the end choice, and its exit statuses.
+#ifndef OVANTIC_SHELL_PROGRAM_END_H_
+#define OVANTIC_SHELL_PROGRAM_END_H_
+
+namespace ovantic {
+
+// Exit statuses. The arithmetic stop's three (129, 131, 132) come from arithmetic_stop.
+inline constexpr int exit_ended_by_user = 0;
+inline constexpr int exit_halted = 1;
+inline constexpr int exit_input_ended = 1;
+
+// Thrown to end the program from inside a conversation or the menu: the halt on a bad
+// design choice and the end of input. The program runner delivers pending output and ends
+// with `status`. `input_ended`: the end of input brought it about.
+struct program_end {
+  int status;
+  bool input_ended = false;
+};
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_SHELL_PROGRAM_END_H_

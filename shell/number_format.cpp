@@ -1,5 +1,6 @@
 #include "shell/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -27,7 +28,35 @@ constexpr std::array<uint128, max_fraction_bits + 1> powers_of_five = [] {
   return powers;
 }();
 
+// "00" to "99", two characters each.
+constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 constexpr uint64_t ten_to_19 = 10'000'000'000'000'000'000ULL;
+
+// 10^k for k = 0..19, all that fit in 64 bits.
+constexpr std::array<uint64_t, 20> powers_of_ten = [] {
+  std::array<uint64_t, 20> powers{};
+  uint64_t power = 1;
+  for (auto& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The number of decimal digits of `n`, 1 for 0.
+std::size_t digit_count(uint64_t n) {
+  // bit_width * 1233 / 4096 is a lower bound of log10 of 2^bit_width, off by at most one.
+  const auto guess = static_cast<std::size_t>((std::bit_width(n | 1) * 1233) >> 12);
+  return guess + (n >= powers_of_ten[guess] ? 1 : 0);
+}
 
 // Writes the decimal digits of `n` (above zero) and yields their count.
 std::size_t write_digits(uint128 n, char* out) {
@@ -67,14 +96,17 @@ std::size_t write_zero(bool negative, int decimals, char* out) {
   char* p = out;
   if (negative) *p++ = '-';
   *p++ = '0';
-  *p++ = '.';
-  std::memset(p, '0', static_cast<std::size_t>(decimals));
-  return static_cast<std::size_t>(p - out) + static_cast<std::size_t>(decimals);
+  if (decimals > 0) {
+    *p++ = '.';
+    std::memset(p, '0', static_cast<std::size_t>(decimals));
+    p += decimals;
+  }
+  return static_cast<std::size_t>(p - out);
 }
 
 }  // namespace
 
-std::size_t format_fixed(float value, int decimals, char* out) {
+std::size_t format_fixed_exact(float value, int decimals, char* out) {
   const auto bits = std::bit_cast<uint32_t>(value);
   const bool negative = (bits >> 31) != 0;
   const uint32_t exponent_field = (bits >> 23) & 0xff;
@@ -145,10 +177,85 @@ std::size_t format_fixed(float value, int decimals, char* out) {
   const std::size_t whole = size - wanted_places;
   std::memcpy(p, digits, whole);
   p += whole;
-  *p++ = '.';
-  std::memcpy(p, digits + whole, wanted_places);
-  p += wanted_places;
+  if (wanted_places > 0) {
+    *p++ = '.';
+    std::memcpy(p, digits + whole, wanted_places);
+    p += wanted_places;
+  }
   return static_cast<std::size_t>(p - out);
+}
+
+// The common case in 64-bit integers. In units of the last printed digit the value is
+// x = scaled * 2^shift, with scaled = mantissa * 5^decimals below 2^38 and shift =
+// binary_exponent + decimals; x is shifted left, or shifted right and rounded on the bits
+// shifted out, to the printed digits n. A left shift of more than 26 could pass 2^64; those
+// values (2^49 / 10^decimals and more) and the infinities go to the exact printer.
+//
+// The first rounding, to 16 significant digits, cannot change the result on this path.
+// Where it shifts left, x is an integer whose significant digits are those of
+// mantissa * 2^binary_exponent (below 2^50, so at most 16 digits) or, for a negative
+// binary_exponent, of mantissa * 5^-binary_exponent (below 2^38), followed by zeros: neither
+// rounding changes it. Where it shifts right by s bits, x is below 2^38, and the second
+// rounding turns only on whether x lies above, below or on a halfway point between two
+// printed values. The first rounding keeps that: a halfway point has at most 13 digits, so
+// the first rounding leaves one on it where it is and moves no value across one; and a
+// value off it lies at least 2^-s = x / scaled > x * 2^-38 from it, while the first rounding
+// moves x by at most x * 10^-15 / 2, so it cannot land a value on one.
+std::size_t format_fixed(float value, int decimals, char* out) {
+  const auto bits = std::bit_cast<uint32_t>(value);
+  const uint32_t exponent_field = (bits >> 23) & 0xff;
+  const uint32_t fraction = bits & 0x7fffff;
+  if (exponent_field == 0xff) return format_fixed_exact(value, decimals, out);
+  const uint32_t mantissa = exponent_field != 0 ? fraction | (1u << 23) : fraction;
+  const int binary_exponent = exponent_field != 0 ? static_cast<int>(exponent_field) - 150 : -149;
+  const auto places = static_cast<std::size_t>(decimals);
+  const uint64_t scaled = mantissa * static_cast<uint64_t>(powers_of_five[places]);
+  const int shift = binary_exponent + decimals;
+
+  uint64_t n = 0;
+  if (shift >= 0) {
+    if (shift > 26) return format_fixed_exact(value, decimals, out);
+    n = scaled << shift;
+  } else if (shift > -39) {
+    const int right = -shift;
+    const uint64_t half = uint64_t{1} << (right - 1);
+    n = scaled >> right;
+    // An exact half goes away from zero.
+    if ((scaled & ((half << 1) - 1)) >= half) ++n;
+  }
+  // Otherwise scaled is below half a unit of the last printed digit: n stays 0.
+
+  // The digits of n, at least one before the point, written from the right once the
+  // length is known.
+  const std::size_t count = digit_count(n);
+  const bool sign = (bits >> 31) != 0 && (bits & 0x7fffffff) != 0;  // not for a negative zero
+  const std::size_t length = (sign ? 1 : 0) + std::max(count, places + 1) + (places > 0 ? 1 : 0);
+  char* p = out + length;
+  if (places > 0) {
+    std::size_t left = places;
+    for (; left >= 2; left -= 2) {
+      p -= 2;
+      std::memcpy(p, &digit_pairs[2 * (n % 100)], 2);
+      n /= 100;
+    }
+    if (left > 0) {
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    *--p = '.';
+  }
+  for (; n >= 100; n /= 100) {
+    p -= 2;
+    std::memcpy(p, &digit_pairs[2 * (n % 100)], 2);
+  }
+  if (n >= 10) {
+    p -= 2;
+    std::memcpy(p, &digit_pairs[2 * n], 2);
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  if (sign) *--p = '-';
+  return length;
 }
 
 }  // namespace ovantic

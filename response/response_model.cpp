@@ -83,33 +83,83 @@ std::complex<double> transfer(const high_pass& m, double f) {
   return 1.0 / value;
 }
 
+namespace {
+
+// The polynomial on the imaginary axis, by its real and imaginary parts: D(jx) for x <= 1,
+// or R(u) at u = -j / x above, and the real part of D'(p) / D(p) times |D|^2.
+struct axis_value {
+  double re, im;
+  double delay_numerator;
+  double power;  // x^(2n) below f0, where G = p^n / D; 1 above, where G = 1 / R
+};
+
+axis_value on_axis(const high_pass& m, double x) {
+  const auto& d = m.d;
+  if (x <= 1.0) {
+    // D(jx) = d0 - d2 x^2 + d4 x^4 + j (d1 x - d3 x^3), and D'(jx) likewise.
+    const double x2 = x * x;
+    const double re = d[0] - d[2] * x2 + d[4] * x2 * x2;
+    const double im = x * (d[1] - d[3] * x2);
+    const double dre = d[1] - 3.0 * d[3] * x2;
+    const double dim = x * (2.0 * d[2] - 4.0 * d[4] * x2);
+    double power = 1.0;
+    for (int k = 0; k < m.order; ++k) power *= x2;
+    return {re, im, dre * re + dim * im, power};
+  }
+  // With e[i] = d[n - i] and y = 1 / x: R(u) = e0 - e2 y^2 + e4 y^4 + j (-e1 y + e3 y^3), and
+  // Q(u) the same with weights (n - i) e[i]; D'/D = u Q / R.
+  std::array<double, 5> e{}, w{};
+  for (int i = 0; i <= m.order; ++i) {
+    e[static_cast<std::size_t>(i)] = d[static_cast<std::size_t>(m.order - i)];
+    w[static_cast<std::size_t>(i)] = (m.order - i) * e[static_cast<std::size_t>(i)];
+  }
+  const double y = 1.0 / x, y2 = y * y;
+  const double re = e[0] - e[2] * y2 + e[4] * y2 * y2;
+  const double im = y * (e[3] * y2 - e[1]);
+  const double qre = w[0] - w[2] * y2 + w[4] * y2 * y2;
+  const double qim = y * (w[3] * y2 - w[1]);
+  // u Q = y qim - j y qr; its product with conj(R), real part.
+  return {re, im, y * qim * re - y * qre * im, 1.0};
+}
+
+// 20 log10 |G| from the axis value. Below f0 the power of x joins the logarithm as a factor
+// while it is safely inside the double range, and as a logarithm of its own beyond.
+double level_of(const high_pass& m, double x, const axis_value& v) {
+  const double norm = v.re * v.re + v.im * v.im;
+  if (x > 1.0) return -10.0 * std::log10(norm);
+  if (v.power > 1e-290) return 10.0 * std::log10(v.power / norm);
+  return 20.0 * m.order * std::log10(x) - 10.0 * std::log10(norm);
+}
+
+}  // namespace
+
+bool finite_at(const high_pass& m, double f) {
+  const double x = f / m.f0;
+  const axis_value v = on_axis(m, x);
+  const double norm = v.re * v.re + v.im * v.im;
+  // The arc tangent of finite parts is finite, and so are the logarithms of a finite norm
+  // above zero and of a finite power or x.
+  return std::isfinite(x) && x > 0.0 && std::isfinite(norm) && norm > 0.0 &&
+         std::isfinite(v.power) &&
+         std::isfinite(v.delay_numerator / norm / (two_pi * m.f0) * 1000.0);
+}
+
+double level_db(const high_pass& m, double f) {
+  const double x = f / m.f0;
+  return level_of(m, x, on_axis(m, x));
+}
+
 response_point evaluate(const high_pass& m, double f) {
   const double x = f / m.f0;
+  const axis_value v = on_axis(m, x);
   const auto n = static_cast<double>(m.order);
-  complex value, ratio;  // D (or R) at the point, and D'(p) / D(p)
-  double level_db = 0.0, phase = 0.0;
-  if (x <= 1.0) {
-    // G = p^n / D(p): the power of x goes in as a logarithm, since it underflows long
-    // before the level is out of range.
-    const complex p(0.0, x);
-    complex derivative;
-    polynomial_at(m, p, value, derivative);
-    ratio = derivative / value;
-    level_db = 20.0 * n * std::log10(x) - 20.0 * std::log10(std::abs(value));
-    phase = n * std::numbers::pi / 2.0 - one_turn(std::arg(value));
-  } else {
-    // G = 1 / R(u) with u = 1 / p = -j / x.
-    const complex u(0.0, -1.0 / x);
-    complex weighted;
-    reversed_at(m, u, value, weighted);
-    ratio = u * weighted / value;
-    level_db = -20.0 * std::log10(std::abs(value));
-    phase = one_turn(-std::arg(value));
-  }
-  // arg G = n pi / 2 - arg D(j omega T), so the group delay is d(arg D) / d(omega), which is
-  // T Re(D'(p) / D(p)).
-  const double delay_s = ratio.real() / (two_pi * m.f0);
-  return {level_db, phase * degrees_per_radian, delay_s * 1000.0};
+  // arg G = n pi / 2 - arg D(jx) below f0, and -arg R(u) above.
+  const double phase = x <= 1.0 ? n * std::numbers::pi / 2.0 - one_turn(std::atan2(v.im, v.re))
+                                : one_turn(-std::atan2(v.im, v.re));
+  // The group delay is d(arg D) / d(omega), which is T Re(D'(p) / D(p)).
+  const double norm = v.re * v.re + v.im * v.im;
+  const double delay_s = v.delay_numerator / norm / (two_pi * m.f0);
+  return {level_of(m, x, v), phase * degrees_per_radian, delay_s * 1000.0};
 }
 
 }  // namespace ovantic

@@ -47,6 +47,13 @@ struct response_point {
   double group_delay_ms;  // -d(arg G) / d(omega)
 };
 
+// Whether `evaluate` gives finite values at `f` Hz, found without its logarithm and arc
+// tangent.
+bool finite_at(const high_pass& model, double f);
+
+// 20 log10 |G| at `f` Hz alone, as `evaluate` gives it, for a search along the curve.
+double level_db(const high_pass& model, double f);
+
 // The response at `f` Hz, worked out so that it stays finite far below and far above f0,
 // where |G| itself would underflow or the powers of the frequency overflow.
 response_point evaluate(const high_pass& model, double f);

@@ -8,9 +8,11 @@
 namespace ovantic {
 namespace {
 
-// The scan that the curve figures start from: 32 points per octave over 12 octaves either
-// side of f0, far enough for any design whose figures are in the range of the tables.
-constexpr int scan_per_octave = 32;
+// The scan that the curve figures start from: 8 points per octave over 12 octaves either
+// side of f0, far enough for any design whose figures are in the range of the tables. The
+// highest point of a curve lies within a step of its highest sample, where the search
+// refines it.
+constexpr int scan_per_octave = 8;
 constexpr int scan_octaves = 12;
 constexpr int scan_points = 2 * scan_octaves * scan_per_octave + 1;
 
@@ -19,7 +21,7 @@ double scan_frequency(const high_pass& m, double step) {
 }
 
 double level_at(const high_pass& m, double step) {
-  return evaluate(m, scan_frequency(m, step)).level_db;
+  return level_db(m, scan_frequency(m, step));
 }
 
 // Output is handed on in blocks of about this size.
@@ -63,7 +65,7 @@ curve_figures read_curve(const high_pass& m) {
     if (!figures.minus_3db_hz && level >= half && i > 0) {
       // Bisection in the scan's own steps between a point below half power and this one.
       double low = i - 1, high = i;
-      for (int j = 0; j < 60; ++j) {
+      for (int j = 0; j < 40; ++j) {  // to 2^-40 of a step
         const double mid = 0.5 * (low + high);
         (level_at(m, mid) >= half ? high : low) = mid;
       }
@@ -83,7 +85,7 @@ curve_figures read_curve(const high_pass& m) {
     double a = best > 0 ? best - 1 : 0, b = best < scan_points - 1 ? best + 1 : best;
     double c = b - ratio * (b - a), d = a + ratio * (b - a);
     double level_c = level_at(m, c), level_d = level_at(m, d);
-    for (int j = 0; j < 80; ++j) {
+    for (int j = 0; j < 52; ++j) {  // to 0.618^52 of two steps
       if (level_c > level_d) {
         b = d;
         d = c;
@@ -132,17 +134,43 @@ std::optional<table_fault> find_non_finite(const grid_range& range,
   for (std::int64_t k = range.first; k <= range.last; ++k) {
     const double f = grid_frequency(k, range.per_octave);
     for (std::size_t i = 0; i < models.size(); ++i) {
-      const response_point p = evaluate(models[i], f);
-      if (!std::isfinite(p.level_db) || !std::isfinite(p.phase_deg) ||
-          !std::isfinite(p.group_delay_ms)) {
-        return table_fault{i, f};
-      }
+      if (!finite_at(models[i], f)) return table_fault{i, f};
     }
   }
   return std::nullopt;
 }
 
 void append_fixed(std::string& out, double value, int decimals) {
+  // The common case without the general conversion: below 2^40, the scaled value, its whole
+  // part and its fraction are exact or correctly rounded, and rounding is monotonic, so a
+  // fraction clearly off one half rounds as the exact value does. Near a half, and for
+  // other values, the general conversion decides.
+  static constexpr double scales[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+  if (decimals >= 0 && decimals <= 4) {
+    const double scaled = std::fabs(value) * scales[decimals];
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (scaled < 1099511627776.0 && std::fabs(fraction - 0.5) > 0.001) {
+      auto digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+      char text[32];
+      char* p = text + sizeof text;
+      for (int i = 0; i < decimals; ++i) {
+        *--p = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+      }
+      if (decimals > 0) *--p = '.';
+      do {
+        *--p = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+      } while (digits > 0);
+      // A value that prints as zero has no sign.
+      bool zero = true;
+      for (const char* q = p; q < text + sizeof text; ++q) zero = zero && (*q == '0' || *q == '.');
+      if (value < 0.0 && !zero) *--p = '-';
+      out.append(p, static_cast<std::size_t>(text + sizeof text - p));
+      return;
+    }
+  }
   char text[400];  // the largest double in fixed notation with a few decimals
   const auto [end, error] =
       std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);

@@ -1,0 +1,75 @@
+// How much CPU one table costs: 10 designs at 24 points per octave over 10 octaves, worked
+// out and written (to a sink that drops it), for closed and for vented boxes.
+//
+//   response_benchmark [REPEATS]   (default 2000)
+#include <time.h>
+
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include "response/response_run.h"
+#include "shell/byte_stream.h"
+
+namespace {
+
+using namespace ovantic;
+
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A sink that counts the bytes, so that the writing cannot be left out.
+class counting_sink final : public byte_sink {
+ public:
+  using byte_sink::write;
+  void write(const char*, std::size_t size) override { bytes += size; }
+  std::size_t bytes = 0;
+};
+
+void measure(const char* name, const response_request& request, int repeats) {
+  counting_sink out;
+  write_response(request, out);  // warm-up, and the size of one table
+  const std::size_t table_bytes = out.bytes;
+  const double start = cpu_seconds();
+  for (int i = 0; i < repeats; ++i) write_response(request, out);
+  const double per_table = (cpu_seconds() - start) / repeats;
+  std::printf("%s: %zu bytes per table, %.1f microseconds of CPU per table\n", name, table_bytes,
+              per_table * 1e6);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int repeats = 2000;
+  if (argc > 1) {
+    const std::string_view text = argv[1];
+    std::from_chars(text.data(), text.data() + text.size(), repeats);
+  }
+  if (repeats < 1) repeats = 1;
+
+  response_request closed;
+  closed.kind = box_kind::closed;
+  closed.qts = 0.35f;
+  closed.vas = 3.0f;
+  closed.fs = 25.0f;
+  for (int i = 0; i < 10; ++i) closed.qtc.push_back(0.5f + 0.1f * static_cast<float>(i));
+  closed.from = 20.0f;
+  closed.to = 20480.0f;  // 10 octaves: 241 rows
+
+  response_request vented;
+  vented.kind = box_kind::vented;
+  vented.qts = 0.4f;
+  vented.vas = 2.0f;
+  vented.fs = 30.0f;
+  for (int i = 0; i < 10; ++i) vented.vb.push_back(1.0f + 0.5f * static_cast<float>(i));
+  vented.from = 10.0f;
+  vented.to = 10240.0f;
+
+  std::printf("10 designs, 24 points per octave, 10 octaves (241 rows), %d repeats\n", repeats);
+  measure("closed", closed, repeats);
+  measure("vented", vented, repeats);
+  return 0;
+}

@@ -13,6 +13,12 @@
 namespace ovantic {
 namespace {
 
+// The shortest text that reads back as `value`: a value as typed, or a limit, in a message.
+std::string shortest(float value) {
+  char text[32];
+  return {text, std::to_chars(text, text + sizeof text, value).ptr};
+}
+
 std::string fixed(float value, int decimals) {
   char text[fixed_buffer_size];
   return {text, format_fixed(value, decimals, text)};
@@ -97,9 +103,9 @@ void require_box_for_qtc(const response_request& r, float qtc, const std::string
                           return ratio_from_q(q_without_losses(qtc, row.loss_q), r.qts) > 1.0f;
                         });
   if (!possible) {
-    throw usage("--qtc " + fixed(qtc, 3) + ": no box gives this Qtc with Qts " + fixed(r.qts, 3) +
-                (r.filled ? " in a filled box" : "") + "; it must lie above " + fixed(lowest, 3) +
-                " and below " + fixed(row.loss_q, 3));
+    throw usage("--qtc " + shortest(qtc) + ": no box gives this Qtc with Qts " + shortest(r.qts) +
+                (r.filled ? " in a filled box" : "") + "; it must lie above " + shortest(lowest) +
+                " and below " + shortest(row.loss_q));
   }
 }
 

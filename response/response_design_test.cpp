@@ -130,8 +130,8 @@ TEST(make_designs, takes_only_a_qtc_that_some_box_gives) {
   std::string message;
   status_of(closed_request({0.3f}), message);
   EXPECT_EQ(message,
-            "--qtc 0.300: no box gives this Qtc with Qts 0.350; it must lie above 0.338 and "
-            "below 10.000");
+            "--qtc 0.3: no box gives this Qtc with Qts 0.35; it must lie above 0.33816424 and "
+            "below 10");
 }
 
 TEST(make_designs, reports_a_design_fault_and_too_many_designs) {

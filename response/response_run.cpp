@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -33,18 +34,6 @@ response_error fault(std::size_t index, const std::string& what) {
   return {status_design_fault, "design " + std::to_string(index + 1) + ": " + what};
 }
 
-// Writes all of `data` to `fd`, going on after a partial write or an interruption.
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 void checked_fd_sink::write(const char* data, std::size_t size) {
@@ -52,26 +41,63 @@ void checked_fd_sink::write(const char* data, std::size_t size) {
 }
 
 void replace_file(const std::string& path, std::string_view data) {
-  const auto fail = [&](const std::string& reason) {
-    return response_error{status_design_fault, "cannot write '" + path + "': " + reason};
+  const auto fail = [&](int error) {
+    return response_error{status_design_fault,
+                          "cannot write '" + path + "': " + std::strerror(error)};
   };
-  const std::size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) throw fail("no file name");
-  std::string temporary = directory + "." + name + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) throw fail(std::strerror(errno));
-  // mkstemp makes the file private; the picture gets the permissions of any new file.
-  const mode_t mask = umask(0);
-  umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0 && write_all(fd, data.data(), data.size());
-  const int error = errno;
-  ok = close(fd) == 0 && ok;
-  if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return;
-  const int reason = ok ? errno : error;
-  unlink(temporary.c_str());
-  throw fail(std::strerror(reason));
+  struct stat existing {};
+  const bool exists = ::stat(path.c_str(), &existing) == 0;
+  // The file that standard output already writes (--svg /dev/stdout > file) gets the picture
+  // through standard output, in order with the table, rather than being replaced under it.
+  struct stat out {};
+  if (exists && ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == existing.st_dev &&
+      out.st_ino == existing.st_ino) {
+    if (!write_all(STDOUT_FILENO, data.data(), data.size())) throw fail(errno);
+    return;
+  }
+  // Anything but a regular file (a pipe, a terminal, a device such as /dev/stdout) is
+  // written as it is: there is no half file to hide, and it must not be replaced.
+  if (exists && !S_ISREG(existing.st_mode)) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) throw fail(errno);
+    const bool ok = write_all(fd, data.data(), data.size());
+    const int error = errno;
+    if (::close(fd) != 0 && ok) throw fail(errno);
+    if (!ok) throw fail(error);
+    return;
+  }
+  // A link is followed, so that the file it names gets the picture and the link stays.
+  std::string target = path;
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) throw fail(errno);
+    target = resolved;
+    std::free(resolved);
+  }
+  const std::size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  if (slash + 1 == target.size()) throw fail(EISDIR);
+  // A short name of its own, so that a target whose name is as long as a name may be
+  // still gets one beside it.
+  std::string temporary = directory + ".ovantic-response-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) throw fail(errno);
+  // mkstemp makes the file private: a file that is replaced keeps its permissions, a new
+  // one gets those of any new file.
+  mode_t mode = existing.st_mode & 07777;
+  if (!exists) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, data.data(), data.size());
+  int error = errno;
+  if (::close(fd) != 0 && ok) ok = false, error = errno;
+  if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) return;
+  if (ok) error = errno;
+  ::unlink(temporary.c_str());
+  throw fail(error);
 }
 
 void write_response(const response_request& request, byte_sink& out) {
@@ -92,6 +118,12 @@ void write_response(const response_request& request, byte_sink& out) {
   // By default the whole roll-off and the pass band of every design.
   const double from = request.from ? static_cast<double>(*request.from) : lowest / 4.0;
   const double to = request.to ? static_cast<double>(*request.to) : highest * 8.0;
+  if (!request.from && !request.to && !(from < to)) {
+    // Only designs far outside any audible range get here; the user gave no range.
+    throw response_error{status_design_fault,
+                         "the designs give no range of frequencies to tabulate (from " + hz(from) +
+                             " Hz to " + hz(to) + " Hz); give one with --from and --to"};
+  }
   if (!(from < to)) {
     throw response_error{status_usage, "the range from " + hz(from) + " Hz to " + hz(to) +
                                            " Hz is empty: --from must be below --to"};

@@ -20,7 +20,9 @@ inline constexpr long long max_rows = 100000;
 void write_response(const response_request& request, byte_sink& out);
 
 // Replaces the file at `path` with `data`: written under a temporary name in the same
-// directory and renamed over it, so that no reader ever sees half a file. Throws a
+// directory and renamed over it, so that no reader ever sees half a file; a file replaced
+// keeps its permissions. A link is followed to the file it names. A path that names no
+// regular file (a pipe, a device such as /dev/stdout) is written as it is. Throws a
 // design-fault response_error naming the path and the reason when that fails.
 void replace_file(const std::string& path, std::string_view data);
 

@@ -102,8 +102,6 @@ TEST(append_fixed, rounds_to_fixed_digits_and_drops_the_sign_of_zero) {
   for (const auto& c : cases) EXPECT_EQ(printed(c.value, c.decimals), c.text) << c.value;
 }
 
-// Worked by hand: at x = f / fc, |H| = x^2 / |1 - x^2 + j x / qtc|, phase 180 - arg of the
-// denominator, delay Re(D'/D) / (2 pi fc).
 // The quick path for short numbers gives the digits of the general conversion: values near
 // a rounding half, tiny and large ones, and a spread of ordinary ones.
 TEST(append_fixed, agrees_with_the_general_conversion) {

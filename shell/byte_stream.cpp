@@ -49,17 +49,23 @@ void fd_source::give_back(std::size_t unread) {
   if (unread > 0) ::lseek(fd_, -static_cast<off_t>(unread), SEEK_CUR);
 }
 
-void fd_sink::write(const char* data, std::size_t size) {
+bool write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t put = ::write(fd_, data, size);
+    const ssize_t put = ::write(fd, data, size);
     if (put <= 0) {
       if (put < 0 && errno == EINTR) continue;
-      if (put < 0 && must_wait(errno) && poll_ready(fd_, POLLOUT, -1)) continue;
-      return;  // A closed pipe or a full disk: the output is lost, the program goes on.
+      if (put < 0 && must_wait(errno) && poll_ready(fd, POLLOUT, -1)) continue;
+      return false;
     }
     data += put;
     size -= static_cast<std::size_t>(put);
   }
+  return true;
+}
+
+void fd_sink::write(const char* data, std::size_t size) {
+  // A closed pipe or a full disk: the output is lost, the program goes on.
+  write_all(fd_, data, size);
 }
 
 std::size_t memory_source::read(char* buffer, std::size_t capacity) {

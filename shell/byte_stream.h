@@ -34,6 +34,11 @@ class byte_sink {
   void write(std::string_view text) { write(text.data(), text.size()); }
 };
 
+// Writes all of `data` to `fd`, going on after a partial write or an interruption and
+// waiting on a descriptor that whoever started the program left non-blocking; false when
+// the descriptor takes no more (a closed pipe, a full disk).
+bool write_all(int fd, const char* data, std::size_t size);
+
 // A file descriptor as source or sink (standard input, output and error). Both wait on a
 // descriptor that whoever started the program left non-blocking.
 class fd_source final : public byte_source {

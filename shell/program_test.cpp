@@ -23,5 +23,33 @@ TEST(run_program, writes_the_stop_message_before_the_pending_output) {
   EXPECT_TRUE(output.ends_with("Do you want a filled enclosure [Y/N]?  ")) << output;
 }
 
+// At a terminal the output is the same but for one line end more when, and only when, the
+// input ended: not after the end choice, the halt or an arithmetic stop.
+TEST(run_program, ends_with_a_line_end_at_a_terminal_only_at_the_end_of_input) {
+  static const struct {
+    const char* input;
+    int status;
+    bool input_ended;
+  } cases[] = {
+      {"e\n", 0, false},
+      {"x e", 0, false},
+      {"c w 0.35 3 25 3\n", 1, false},          // the halt
+      {"c w 0.35 2.5 28 2 5 y\n", 131, false},  // an arithmetic stop
+      {"", 0, true},
+      {"x\n\x1a"
+       "e",
+       0, true},
+      {"c w 0.35", 1, true},
+      {"v w 0.4 2 30 n n y 2 n y", 0, true},  // after the return pause, at the menu
+  };
+  for (const auto& c : cases) {
+    memory_source batch_in(c.input), terminal_in(c.input, 3);
+    string_sink batch_out, terminal_out, errors;
+    EXPECT_EQ(run_program(batch_in, batch_out, errors, false), c.status) << c.input;
+    EXPECT_EQ(run_program(terminal_in, terminal_out, errors, true), c.status) << c.input;
+    EXPECT_EQ(terminal_out.text, batch_out.text + (c.input_ended ? "\n" : "")) << c.input;
+  }
+}
+
 }  // namespace
 }  // namespace ovantic

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/child_process.h"
+
 namespace ovantic::testing {
 namespace {
 
@@ -104,18 +106,20 @@ session parse_case(const std::string& text) {
   return result;
 }
 
-session run_executable(const std::string& executable, const std::string& input) {
+session run_executable(const std::string& executable, const std::string& input,
+                       const std::vector<std::string>& args, const std::string& out_path) {
   char dir_template[] = "/tmp/ovantic-e2e-XXXXXX";
   const char* dir = mkdtemp(dir_template);
   if (dir == nullptr) throw std::runtime_error("mkdtemp failed");
-  const std::string in_path = std::string(dir) + "/in", out_path = std::string(dir) + "/out",
-                    err_path = std::string(dir) + "/err";
+  const std::string in_path = std::string(dir) + "/in", err_path = std::string(dir) + "/err";
+  const std::string own_out_path = std::string(dir) + "/out";
+  const std::string& stdout_path = out_path.empty() ? own_out_path : out_path;
   std::ofstream(in_path, std::ios::binary) << input;
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+  posix_spawn_file_actions_addopen(&actions, 1, stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
@@ -127,6 +131,7 @@ session run_executable(const std::string& executable, const std::string& input) 
     for (std::string w; command >> w;) words.push_back(w);
   }
   words.push_back(executable);
+  words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (auto& w : words) argv.push_back(w.data());
@@ -136,15 +141,17 @@ session run_executable(const std::string& executable, const std::string& input) 
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) throw std::runtime_error("cannot start " + executable);
   int wait_status = 0;
-  waitpid(pid, &wait_status, 0);
+  const bool ended = ended_within(pid, 60, wait_status);
 
   session result;
   result.input = input;
-  result.out = read_file(out_path);
+  if (out_path.empty()) result.out = read_file(own_out_path);
   result.err = read_file(err_path);
-  result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 1000 + WTERMSIG(wait_status);
+  result.status = !ended                   ? -1
+                  : WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
+                                           : 1000 + WTERMSIG(wait_status);
   std::remove(in_path.c_str());
-  std::remove(out_path.c_str());
+  std::remove(own_out_path.c_str());
   std::remove(err_path.c_str());
   rmdir(dir);
   return result;

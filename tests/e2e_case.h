@@ -11,6 +11,7 @@
 #define OVANTIC_TESTS_E2E_CASE_H_
 
 #include <string>
+#include <vector>
 
 namespace ovantic::testing {
 
@@ -24,9 +25,12 @@ struct session {
 // Parses a case file's text; throws std::runtime_error on a malformed line.
 session parse_case(const std::string& text);
 
-// Runs `executable` with `input` on its standard input (a file) and captures the rest;
-// through the command in OVANTIC_E2E_WRAPPER when that is set.
-session run_executable(const std::string& executable, const std::string& input);
+// Runs `executable` with `args`, `input` on its standard input (a file), and captures the
+// rest; through the command in OVANTIC_E2E_WRAPPER when that is set. Standard output goes
+// to the file `out_path` instead when one is given (and is then not captured). A run that
+// has not ended after a minute is killed, and its status is -1.
+session run_executable(const std::string& executable, const std::string& input,
+                       const std::vector<std::string>& args = {}, const std::string& out_path = "");
 
 // Shows control bytes, so that a failure message is readable.
 std::string visible(const std::string& bytes);

@@ -2,9 +2,7 @@
 // status and the files it leaves, and its figures against the conversation's own.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/e2e_case.h"
 
 namespace {
 
@@ -46,50 +46,12 @@ struct scratch_dir {
   }
 };
 
-// Runs `executable` with `args`, `input` on standard input, through the command in
-// OVANTIC_E2E_WRAPPER when that is set. Standard output goes to `out_path` when given.
+// Runs `executable` with `args` and `input`; standard output goes to `out_path` when given.
 result run(const std::string& executable, const std::vector<std::string>& args,
            const std::string& input = "", const std::string& out_path = "") {
-  scratch_dir dir;
-  const std::string in = dir.path / "in";
-  const std::string out = out_path.empty() ? (dir.path / "out").string() : out_path;
-  const std::string err = dir.path / "err";
-  std::ofstream(in, std::ios::binary) << input;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> words;
-  if (const char* wrapper = std::getenv("OVANTIC_E2E_WRAPPER")) {
-    std::istringstream command(wrapper);
-    for (std::string w; command >> w;) words.push_back(w);
-  }
-  words.push_back(executable);
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  result r;
-  if (failed != 0) return r;
-  // A run that hangs is killed after two minutes (valgrind is slow) and fails its test.
-  int status = 0;
-  for (int waited = 0; waitpid(pid, &status, WNOHANG) != pid; ++waited) {
-    if (waited == 12000) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return r;
-    }
-    usleep(10 * 1000);
-  }
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (out_path.empty()) r.out = read_file(out);
-  r.err = read_file(err);
-  return r;
+  const ovantic::testing::session s =
+      ovantic::testing::run_executable(executable, input, args, out_path);
+  return {s.out, s.err, s.status};
 }
 
 result companion(const std::vector<std::string>& args, const std::string& out_path = "") {
@@ -187,11 +149,11 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
       {vented + "--fb -30", "--fb: '-30' is not above zero"},
       {vented + "--ql 0", "--ql: '0' is not above zero"},
       {closed + "--qtc 0.3",
-       "--qtc 0.300: no box gives this Qtc with Qts 0.350; it must lie above 0.338 and below "
-       "10.000"},
+       "--qtc 0.3: no box gives this Qtc with Qts 0.35; it must lie above 0.33816424 and below "
+       "10"},
       {closed + "--qtc 5 --filled",
-       "--qtc 5.000: no box gives this Qtc with Qts 0.350 in a filled box; it must lie above "
-       "0.327 and below 5.000"},
+       "--qtc 5: no box gives this Qtc with Qts 0.35 in a filled box; it must lie above "
+       "0.3271028 and below 5"},
       {closed + "--qtc 1 --from 100 --to 100",
        "the range from 100.00 Hz to 100.00 Hz is empty: --from must be below --to"},
       {closed + "--qtc 1 --from 2000",
@@ -322,6 +284,42 @@ TEST(companion, draws_one_curve_per_design_into_a_picture) {
   const fs::path png = dir.path / "response.png";
   ASSERT_EQ(std::system(("rsvg-convert -o " + png.string() + " " + svg.string()).c_str()), 0);
   EXPECT_EQ(read_file(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// The picture goes where its path leads: through a link to the file it names, into a file
+// that keeps its permissions, under a name as long as a name may be, and through standard
+// output in order with the table.
+TEST(companion, saves_the_picture_where_its_path_leads) {
+  scratch_dir dir;
+  const std::vector<std::string> design = {"closed", "--qts", "0.35",  "--vas", "3",
+                                           "--fs",   "25",    "--qtc", "1"};
+  const auto draw = [&](const std::string& path, const std::string& out_path = "") {
+    std::vector<std::string> args = design;
+    args.insert(args.end(), {"--svg", path});
+    return run(OVANTIC_RESPONSE_EXECUTABLE, args, "", out_path);
+  };
+
+  const fs::path file = dir.path / "picture.svg", link = dir.path / "link.svg";
+  std::ofstream(file) << "an older picture";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("picture.svg", link);
+  ASSERT_EQ(draw(link).status, 0);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read_file(file).rfind("<?xml", 0), 0u);
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  const fs::path long_name = dir.path / (std::string(250, 'p') + ".svg");
+  ASSERT_EQ(draw(long_name).status, 0);
+  EXPECT_EQ(read_file(long_name).rfind("<?xml", 0), 0u);
+
+  const fs::path both = dir.path / "both.txt";
+  ASSERT_EQ(draw("/dev/stdout", both).status, 0);
+  const std::string out = read_file(both);
+  EXPECT_EQ(out.rfind("<?xml", 0), 0u);
+  EXPECT_NE(out.find("</svg>\n# design 1"), std::string::npos);
+  EXPECT_NE(out.find("\nfrequency_hz,"), std::string::npos);
+
+  EXPECT_EQ(dir.names().size(), 4u);  // no temporary file left
 }
 
 }  // namespace

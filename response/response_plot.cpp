@@ -153,26 +153,26 @@ class svg_writer {
     }
   }
 
+  // The panel's plotting area: a clip path for its curves, and its frame.
   void frame(const axis& panel, std::string_view id) {
+    const auto area = [&] {
+      out_ += " x=\"";
+      number(out_, left);
+      out_ += "\" y=\"";
+      number(out_, panel.top);
+      out_ += "\" width=\"";
+      number(out_, plot_width);
+      out_ += "\" height=\"";
+      number(out_, panel.height);
+      out_ += "\"/>";
+    };
     out_ += "<clipPath id=\"";
     out_ += id;
-    out_ += "\"><rect x=\"";
-    number(out_, left);
-    out_ += "\" y=\"";
-    number(out_, panel.top);
-    out_ += "\" width=\"";
-    number(out_, plot_width);
-    out_ += "\" height=\"";
-    number(out_, panel.height);
-    out_ += "\"/></clipPath>\n<rect class=\"frame\" x=\"";
-    number(out_, left);
-    out_ += "\" y=\"";
-    number(out_, panel.top);
-    out_ += "\" width=\"";
-    number(out_, plot_width);
-    out_ += "\" height=\"";
-    number(out_, panel.height);
-    out_ += "\"/>\n";
+    out_ += "\"><rect";
+    area();
+    out_ += "</clipPath>\n<rect class=\"frame\"";
+    area();
+    out_ += "\n";
   }
 
   void curve(const std::vector<double>& xs, const std::vector<double>& values, const axis& panel,

@@ -44,6 +44,12 @@ void add_driver(CLI::App& sub, typed_options& o) {
   sub.add_option("--fs", o.fs, "the driver's free-air resonance (Hz)")->required()->type_name("HZ");
 }
 
+// An option that may be repeated or given a comma-separated list, one design a value.
+void add_list(CLI::App& sub, const char* name, std::vector<std::string>& values, const char* help,
+              const char* type) {
+  sub.add_option(name, values, help)->delimiter(',')->allow_extra_args(false)->type_name(type);
+}
+
 void add_table(CLI::App& sub, typed_options& o) {
   sub.add_option("--svg", o.svg, "also draw the response into this SVG file")->type_name("FILE");
   sub.add_option("--from", o.from, "lowest frequency of the table (Hz)")->type_name("HZ");
@@ -79,28 +85,16 @@ int run(int argc, char** argv) {
   typed_options o;
   CLI::App* closed = app.add_subcommand("closed", "closed-box designs, one per Qtc or volume");
   add_driver(*closed, o);
-  closed->add_option("--qtc", o.qtc, "a wanted Qtc; repeat it or list values with commas")
-      ->delimiter(',')
-      ->allow_extra_args(false)
-      ->type_name("Q");
-  closed->add_option("--vb", o.vb, "a wanted box volume (cu ft); repeat or list")
-      ->delimiter(',')
-      ->allow_extra_args(false)
-      ->type_name("CUFT");
+  add_list(*closed, "--qtc", o.qtc, "a wanted Qtc; repeat it or list values with commas", "Q");
+  add_list(*closed, "--vb", o.vb, "a wanted box volume (cu ft); repeat or list", "CUFT");
   closed->add_flag("--filled", o.filled, "the boxes are filled");
   add_table(*closed, o);
 
   CLI::App* vented = app.add_subcommand(
       "vented", "vented-box designs: the alignment, or one per volume or cut-off frequency");
   add_driver(*vented, o);
-  vented->add_option("--vb", o.vb, "a box volume (cu ft); repeat or list")
-      ->delimiter(',')
-      ->allow_extra_args(false)
-      ->type_name("CUFT");
-  vented->add_option("--f3", o.f3, "a cut-off frequency (Hz); repeat or list")
-      ->delimiter(',')
-      ->allow_extra_args(false)
-      ->type_name("HZ");
+  add_list(*vented, "--vb", o.vb, "a box volume (cu ft); repeat or list", "CUFT");
+  add_list(*vented, "--f3", o.f3, "a cut-off frequency (Hz); repeat or list", "HZ");
   const CLI::Option* fb =
       vented->add_option("--fb", o.fb, "tune every box to this frequency (Hz) instead")
           ->type_name("HZ");

@@ -152,6 +152,8 @@ void append_fixed(std::string& out, double value, int decimals) {
     const double fraction = scaled - whole;
     if (scaled < 1099511627776.0 && std::fabs(fraction - 0.5) > 0.001) {
       auto digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+      // A value that prints as zero has no sign.
+      const bool negative = value < 0.0 && digits != 0;
       char text[32];
       char* p = text + sizeof text;
       for (int i = 0; i < decimals; ++i) {
@@ -163,10 +165,7 @@ void append_fixed(std::string& out, double value, int decimals) {
         *--p = static_cast<char>('0' + digits % 10);
         digits /= 10;
       } while (digits > 0);
-      // A value that prints as zero has no sign.
-      bool zero = true;
-      for (const char* q = p; q < text + sizeof text; ++q) zero = zero && (*q == '0' || *q == '.');
-      if (value < 0.0 && !zero) *--p = '-';
+      if (negative) *--p = '-';
       out.append(p, static_cast<std::size_t>(text + sizeof text - p));
       return;
     }

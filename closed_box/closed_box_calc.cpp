@@ -51,24 +51,24 @@ float term_from_qtc(real qtc) {
 }
 
 float f3_from_fc(real fc, real response_term) {
-  // With w the frequency over fc, |H|^2 = w^4 / (w^4 + t w^2 + 1) is one half at w^2 = u.
-  // s exceeds |t|, so u is positive for every finite t.
-  const real t = response_term;
-  const real s = sqrt(t * t + 4.0);
-  const real u = 0.5 * (t + s);
+  // With w the frequency over fc and t the response term, |H|^2 = w^4 / (w^4 + t w^2 + 1) is
+  // one half at w^2 = u. s exceeds |t|, so u is positive for every finite t.
+  const real s = sqrt(response_term * response_term + 4.0);
+  const real u = 0.5 * (response_term + s);
   return store(fc * sqrt(u));
 }
 
 float ripple_from_term(real response_term) {
   // A peak exists only for a negative term, that is for qtc above 1 / sqrt(2).
-  const real t = response_term;
-  if (0.0 > t.value()) return store(10.0 * log10(4.0 / (4.0 - t * t)));
+  if (0.0 > response_term.value()) {
+    return store(10.0 * log10(4.0 / (4.0 - response_term * response_term)));
+  }
   return 0.0f;
 }
 
 // Between the steps every quantity is held as its 32-bit value; the next step widens it.
-closed_box_design closed_box_for_qtc(float qts, float vas, float fs, float wanted_qtc,
-                                     bool filled) {
+closed_box_design closed_box_for_qtc(const driver_params& driver, float wanted_qtc, bool filled) {
+  const float qts = driver.qts, vas = driver.vas, fs = driver.fs;
   const fill_row fill = fill_table[filled ? 1 : 0];
   const float lossless_q = q_without_losses(wanted_qtc, fill.loss_q);
   const float resonance_ratio = ratio_from_q(lossless_q, qts);
@@ -83,8 +83,8 @@ closed_box_design closed_box_for_qtc(float qts, float vas, float fs, float wante
   return {vb, wanted_qtc, fc, f3, ripple};
 }
 
-closed_box_design closed_box_for_volume(float qts, float vas, float fs, float wanted_vb,
-                                        bool filled) {
+closed_box_design closed_box_for_volume(const driver_params& driver, float wanted_vb, bool filled) {
+  const float qts = driver.qts, vas = driver.vas, fs = driver.fs;
   const fill_row fill = fill_table[filled ? 1 : 0];
   const float effective_volume = effective_from_volume(fill.volume_factor, wanted_vb);
   const float compliance_ratio = compliance_from_volume(vas, effective_volume);

@@ -11,6 +11,7 @@
 #define OVANTIC_CLOSED_BOX_CLOSED_BOX_CALC_H_
 
 #include "shell/arithmetic.h"
+#include "shell/driver_params.h"
 
 namespace ovantic {
 
@@ -73,10 +74,9 @@ float f3_from_fc(real fc, real response_term);
 float ripple_from_term(real response_term);
 
 // The box volume for a wanted Qtc; the design's qtc is `wanted_qtc` unchanged.
-closed_box_design closed_box_for_qtc(float qts, float vas, float fs, float wanted_qtc, bool filled);
+closed_box_design closed_box_for_qtc(const driver_params& driver, float wanted_qtc, bool filled);
 // The Qtc for a wanted box volume; the design's vb is `wanted_vb` unchanged.
-closed_box_design closed_box_for_volume(float qts, float vas, float fs, float wanted_vb,
-                                        bool filled);
+closed_box_design closed_box_for_volume(const driver_params& driver, float wanted_vb, bool filled);
 
 }  // namespace ovantic
 

@@ -15,8 +15,10 @@ namespace {
 enum class chain { qtc, volume };
 
 closed_box_design run(chain which, float qts, float vas, float fs, float wanted, bool filled) {
-  return which == chain::qtc ? closed_box_for_qtc(qts, vas, fs, wanted, filled)
-                             : closed_box_for_volume(qts, vas, fs, wanted, filled);
+  driver_params driver;
+  driver.qts = qts, driver.vas = vas, driver.fs = fs;
+  return which == chain::qtc ? closed_box_for_qtc(driver, wanted, filled)
+                             : closed_box_for_volume(driver, wanted, filled);
 }
 
 std::string fixed(float value, int decimals) {
@@ -159,7 +161,7 @@ TEST(closed_box_steps, f3_and_ripple_of_the_response_term) {
   // No peak at all for a term of zero or above, not merely one too small to print.
   EXPECT_EQ(ripple_from_term(0.0), 0.0f);
   EXPECT_EQ(ripple_from_term(6e-4), 0.0f);
-  EXPECT_EQ(closed_box_for_qtc(0.35f, 3.0f, 25.0f, 0.707f, false).ripple, 0.0f);
+  EXPECT_EQ(run(chain::qtc, 0.35f, 3.0f, 25.0f, 0.707f, false).ripple, 0.0f);
   EXPECT_FLOAT_EQ(ripple_from_term(-1.0), 1.2493874f);
 }
 

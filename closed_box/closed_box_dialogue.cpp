@@ -1,8 +1,9 @@
 #include "closed_box/closed_box_dialogue.h"
 
 #include "closed_box/closed_box_calc.h"
+#include "closed_box/closed_box_report.h"
 #include "shell/console.h"
-#include "shell/driver_params.h"
+#include "shell/driver_questions.h"
 
 namespace ovantic {
 namespace {
@@ -24,12 +25,12 @@ void design_pass(console& con, const driver_params& driver) {
     con.write("Enter the desired volume (cu ft):  ");
     reply_number(con, wanted);
     const bool filled = ask_filled(con);
-    design = closed_box_for_volume(driver.qts, driver.vas, driver.fs, wanted, filled);
+    design = closed_box_for_volume(driver, wanted, filled);
   } else if (choice == '2') {
     con.write("Enter the desired Qtc:  ");
     reply_number(con, wanted);
     const bool filled = ask_filled(con);
-    design = closed_box_for_qtc(driver.qts, driver.vas, driver.fs, wanted, filled);
+    design = closed_box_for_qtc(driver, wanted, filled);
   } else {
     con.write_byte(error_mark);
     con.write("ERROR IN YOUR CHOICE, PROGRAM IS HALTING\n");
@@ -43,17 +44,8 @@ void design_pass(console& con, const driver_params& driver) {
 void print_closed_box_report(console& con, const closed_box_design& design, std::string_view name) {
   con.write("Final Design for driver: ");
   con.write_name(name);
-  con.write("\n\nVb = ");
-  con.write_number(design.vb, 2);
-  con.write(" cu ft\nQtc = ");
-  con.write_number(design.qtc, 3);
-  con.write("\nFc = ");
-  con.write_number(design.fc, 2);
-  con.write(" Hz\nF3 = ");
-  con.write_number(design.f3, 2);
-  con.write(" Hz\nRipple = ");
-  con.write_number(design.ripple, 3);
-  con.write(" dB\n");
+  con.write("\n\n");
+  write_closed_box_figures(con, "", design);
 }
 
 void closed_box_dialogue(console& con) {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "response/response_run.h"
+#include "response/run.h"
 #include "shell/byte_stream.h"
 
 namespace {
@@ -52,18 +52,18 @@ int main(int argc, char** argv) {
 
   response_request closed;
   closed.kind = box_kind::closed;
-  closed.qts = 0.35f;
-  closed.vas = 3.0f;
-  closed.fs = 25.0f;
+  closed.driver.qts = 0.35f;
+  closed.driver.vas = 3.0f;
+  closed.driver.fs = 25.0f;
   for (int i = 0; i < 10; ++i) closed.qtc.push_back(0.5f + 0.1f * static_cast<float>(i));
   closed.from = 20.0f;
   closed.to = 20480.0f;  // 10 octaves: 241 rows
 
   response_request vented;
   vented.kind = box_kind::vented;
-  vented.qts = 0.4f;
-  vented.vas = 2.0f;
-  vented.fs = 30.0f;
+  vented.driver.qts = 0.4f;
+  vented.driver.vas = 2.0f;
+  vented.driver.fs = 30.0f;
   for (int i = 0; i < 10; ++i) vented.vb.push_back(1.0f + 0.5f * static_cast<float>(i));
   vented.from = 10.0f;
   vented.to = 10240.0f;

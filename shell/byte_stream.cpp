@@ -64,8 +64,8 @@ bool write_all(int fd, const char* data, std::size_t size) {
 }
 
 void fd_sink::write(const char* data, std::size_t size) {
-  // A closed pipe or a full disk: the output is lost, the program goes on.
-  write_all(fd_, data, size);
+  // A closed pipe or a full disk: the output is lost, the writer goes on.
+  if (!failed_ && !write_all(fd_, data, size)) failed_ = true;
 }
 
 std::size_t memory_source::read(char* buffer, std::size_t capacity) {

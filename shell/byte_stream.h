@@ -26,7 +26,8 @@ class byte_source {
   virtual void give_back(std::size_t /*unread*/) {}
 };
 
-// Where output bytes go. A failure to write is the sink's own business: it is not reported.
+// Where output bytes go. A failure to write is the sink's own business: it is not reported
+// to the writer, which goes on; a sink that can fail says afterwards whether it did.
 class byte_sink {
  public:
   virtual ~byte_sink() = default;
@@ -52,14 +53,18 @@ class fd_source final : public byte_source {
   int fd_;
 };
 
+// After a failed write (a closed pipe, a full disk) the sink drops the rest.
 class fd_sink final : public byte_sink {
  public:
   explicit fd_sink(int fd) : fd_(fd) {}
   using byte_sink::write;
   void write(const char* data, std::size_t size) override;
+  // Some write failed: what was written since is lost.
+  bool failed() const { return failed_; }
 
  private:
   int fd_;
+  bool failed_ = false;
 };
 
 // Yields the bytes of `input`, at most `chunk` at a time, then the end of input. The text

@@ -16,6 +16,7 @@
 
 #include "shell/byte_stream.h"
 #include "shell/program_end.h"
+#include "shell/word.h"
 
 namespace ovantic {
 
@@ -25,17 +26,6 @@ inline constexpr char heading_mark = '\x1a';
 inline constexpr char error_mark = '\x1b';
 // In the input, this byte ends it for good.
 inline constexpr char end_of_input_mark = '\x1a';
-
-// A word as its holder keeps it: at most 21 bytes (the driver's name is the longest holder);
-// the rest of a longer word is consumed and dropped. Never empty.
-struct word {
-  static constexpr std::size_t capacity = 21;
-  std::array<char, capacity> bytes{};
-  std::size_t size = 0;
-
-  char first() const { return bytes[0]; }
-  std::string_view text() const { return {bytes.data(), size}; }
-};
 
 enum class number_read { number, no_number, end_of_input };
 

@@ -1,8 +1,9 @@
-// The driver data that both designs ask for, in the same order, and keep unchanged.
+// The driver data that both designs collect and keep unchanged, and that the calculations
+// and the companion take as one record.
 #ifndef OVANTIC_SHELL_DRIVER_PARAMS_H_
 #define OVANTIC_SHELL_DRIVER_PARAMS_H_
 
-#include "shell/console.h"
+#include "shell/word.h"
 
 namespace ovantic {
 
@@ -13,11 +14,6 @@ struct driver_params {
   float vas = 0.0f;  // cubic feet
   float fs = 0.0f;   // hertz
 };
-
-// Asks for the driver's name, Qts, Vas and Fs, in this order. `check_qts`, when given, runs
-// between the Qts and the Vas questions and may ask for Qts again. The end of input ends the
-// program (the reply reads throw program_end).
-driver_params ask_driver(console& con, void (*check_qts)(console& con, float& qts) = nullptr);
 
 }  // namespace ovantic
 

@@ -1,15 +1,6 @@
 #include "vented_box/vented_box_calc.h"
 
 namespace ovantic {
-namespace {
-
-// An intermediate value rounded to 32 bits, for the few places where a formula keeps one
-// at that precision and goes on computing with it.
-real rounded(real value) {
-  return store(value);
-}
-
-}  // namespace
 
 float alignment_volume(real vas, real qts) {
   return store(pow(qts, 2.87) * 15.0 * vas);
@@ -48,24 +39,24 @@ float fb_for_volume(real vas, real vb, real fs) {
 float volume_for_f3(real vas, real f3, real fs) {
   // The ratio enters the square once as it is and once at 32 bits.
   const real ratio = f3 / fs;
-  return store(vas / (ratio * rounded(ratio)));
+  return store(vas / (ratio * store(ratio)));
 }
 
 float vent_length_for_diameter(real vb, real fb, real vent_diameter) {
   // Worked in litres and millimetres: 28.321 litres to the cubic foot, 25.4 mm to the inch.
   // The tuning term and the second use of the diameter are kept at 32 bits.
-  const real t = rounded(2360.0 / (28.321 * vb * fb * fb));
+  const real t = store(2360.0 / (28.321 * vb * fb * fb));
   const real u = 25.4 * vent_diameter;
-  const real u_32 = rounded(u);
+  const real u_32 = store(u);
   return store((u * t * u_32 - u_32 * 0.74) * 0.03937007874015748);
 }
 
 namespace {
 
 // Completes a design whose vb and f3 are set: fb, the ripple, then the two efficiencies.
-vented_design completed(float qts, float vas, float fs, vented_design v) {
-  v.fb = fb_for_volume(vas, v.vb, fs);
-  v.ripple = vented_ripple(qts, vas, v.vb);
+vented_design completed(const driver_params& driver, vented_design v) {
+  v.fb = fb_for_volume(driver.vas, v.vb, driver.fs);
+  v.ripple = vented_ripple(driver.qts, driver.vas, v.vb);
   v.max_eff = max_ref_efficiency(v.vb, v.f3);
   v.app_eff = app_ref_efficiency(v.vb, v.f3);
   return v;
@@ -73,7 +64,8 @@ vented_design completed(float qts, float vas, float fs, vented_design v) {
 
 }  // namespace
 
-vented_design alignment_design(float qts, float vas, float fs) {
+vented_design alignment_design(const driver_params& driver) {
+  const float qts = driver.qts, vas = driver.vas, fs = driver.fs;
   vented_design v;
   v.vb = alignment_volume(vas, qts);
   v.f3 = alignment_f3(fs, qts);
@@ -84,18 +76,18 @@ vented_design alignment_design(float qts, float vas, float fs) {
   return v;
 }
 
-vented_design design_for_volume(float qts, float vas, float fs, float vb) {
+vented_design design_for_volume(const driver_params& driver, float vb) {
   vented_design v;
   v.vb = vb;
-  v.f3 = f3_for_volume(fs, vas, v.vb);
-  return completed(qts, vas, fs, v);
+  v.f3 = f3_for_volume(driver.fs, driver.vas, v.vb);
+  return completed(driver, v);
 }
 
-vented_design design_for_f3(float qts, float vas, float fs, float f3) {
+vented_design design_for_f3(const driver_params& driver, float f3) {
   vented_design v;
   v.f3 = f3;
-  v.vb = volume_for_f3(vas, v.f3, fs);
-  return completed(qts, vas, fs, v);
+  v.vb = volume_for_f3(driver.vas, v.f3, driver.fs);
+  return completed(driver, v);
 }
 
 }  // namespace ovantic

@@ -12,6 +12,7 @@
 #define OVANTIC_VENTED_BOX_VENTED_BOX_CALC_H_
 
 #include "shell/arithmetic.h"
+#include "shell/driver_params.h"
 
 namespace ovantic {
 
@@ -54,11 +55,11 @@ struct vented_design {
 };
 
 // The first design for a driver, from the alignment formulas.
-vented_design alignment_design(float qts, float vas, float fs);
+vented_design alignment_design(const driver_params& driver);
 // The design for a box of volume `vb`; the efficiencies use the f3 worked out from it.
-vented_design design_for_volume(float qts, float vas, float fs, float vb);
+vented_design design_for_volume(const driver_params& driver, float vb);
 // The design with cut-off `f3`; everything else follows from the volume worked out from it.
-vented_design design_for_f3(float qts, float vas, float fs, float f3);
+vented_design design_for_f3(const driver_params& driver, float f3);
 
 }  // namespace ovantic
 

@@ -114,7 +114,10 @@ TEST(vented_faults, stop_or_substitute_as_the_arithmetic_has_it) {
       // Two faults in one design: with Vas 0 the ripple would divide 0 by 0, but the f3 of
       // Qts 0.1 and Fs 3e38 overflows first, and the first in the order of the steps stops it.
       {"alignment design, overflow before invalid",
-       [] { return alignment_design(0.1f, 0.0f, 3e38f).ripple; }, "", fp_condition::overflow, 0.0f},
+       [] {
+         return alignment_design({{}, 0.1f, 0.0f, 3e38f}).ripple;
+       },
+       "", fp_condition::overflow, 0.0f},
   };
   for (const auto& row : rows) {
     messages.text.clear();

@@ -3,21 +3,18 @@
 #include <string_view>
 
 #include "shell/console.h"
-#include "shell/driver_params.h"
+#include "shell/driver_questions.h"
 #include "vented_box/vented_box_calc.h"
+#include "vented_box/vented_box_report.h"
 
 namespace ovantic {
 namespace {
 
-// A Qts above this gets one warning. The 32-bit qts is compared in double, so a typed 0.8
-// (held as 0.800000011920929) is warned about.
-constexpr double highest_vented_qts = 0.8;
-
 // Asked once more after a warning; the second value is taken whatever it is.
 void check_vented_qts(console& con, float& qts) {
-  if (static_cast<double>(qts) > highest_vented_qts) {
+  if (qts_too_high_for_vented(qts)) {
     con.write_byte(error_mark);
-    con.write("The Q is too high for a vented box.\n");
+    con.write(qts_too_high_warning);
     con.write("Enter Qts: ");
     reply_number(con, qts);
   }
@@ -30,32 +27,29 @@ void write_line(console& con, std::string_view label, float value, int decimals,
   con.write(unit);
 }
 
-// How a typed value becomes the design in force.
-using recompute = vented_design (*)(float qts, float vas, float fs, float value);
-
-// Asks `question` and, while the reply is a yes, takes a new value with `prompt` (a reply
-// that is no number keeps `in_force`), recomputes the design from it and reports it.
-void change_while_yes(console& con, const driver_params& d, vented_design& v,
-                      std::string_view question, std::string_view prompt,
-                      float vented_design::*in_force, recompute design_for) {
-  con.write(question);
-  while (reply_yes(con)) {
-    float value = v.*in_force;
-    con.write(prompt);
-    reply_number(con, value);
-    v = design_for(d.qts, d.vas, d.fs, value);
-    print_vented_report(con, d, v);
-    con.write(question);
-  }
-}
-
 // The Vb and f3 questions, pass after pass, until the user accepts the design; yields it.
+// While the reply to a change question is a yes, a new value is taken (a reply that is no
+// number keeps the one in force), the design recomputed from it and reported.
 vented_design adjust_design(console& con, const driver_params& d, vented_design v) {
   do {
-    change_while_yes(con, d, v, "\nChange Vb (Y/N)? ", "Enter new Vb (cu ft): ", &vented_design::vb,
-                     design_for_volume);
-    change_while_yes(con, d, v, "\nChange f3 (Y/N)?  ", "Enter new f3 (Hz):  ", &vented_design::f3,
-                     design_for_f3);
+    con.write("\nChange Vb (Y/N)? ");
+    while (reply_yes(con)) {
+      float vb = v.vb;
+      con.write("Enter new Vb (cu ft): ");
+      reply_number(con, vb);
+      v = design_for_volume(d, vb);
+      print_vented_report(con, d, v);
+      con.write("\nChange Vb (Y/N)? ");
+    }
+    con.write("\nChange f3 (Y/N)?  ");
+    while (reply_yes(con)) {
+      float f3 = v.f3;
+      con.write("Enter new f3 (Hz):  ");
+      reply_number(con, f3);
+      v = design_for_f3(d, f3);
+      print_vented_report(con, d, v);
+      con.write("\nChange f3 (Y/N)?  ");
+    }
     con.write("Specs OK (Y/N)?  ");
   } while (!reply_yes(con));
   return v;
@@ -67,14 +61,7 @@ void print_vented_report(console& con, const driver_params& driver, const vented
   con.write("Driver:  ");
   con.write_name(driver.name.text());
   con.write("\n");
-  write_line(con, "Vas: ", driver.vas, 2, " cu ft.\n");
-  write_line(con, "Fs: ", driver.fs, 2, " Hz\n");
-  write_line(con, "Vb: ", design.vb, 2, " cu ft.\n");
-  write_line(con, "F3: ", design.f3, 2, " Hz\n");
-  write_line(con, "Fb: ", design.fb, 2, " Hz\n");
-  write_line(con, "max ref efficiency: ", design.max_eff, 2, " %\n");
-  write_line(con, "app ref efficiency: ", design.app_eff, 2, " %\n");
-  write_line(con, "Ripple: ", design.ripple, 2, " dB\n");
+  write_vented_figures(con, "", driver, design);
 }
 
 void print_vented_final_report(console& con, const driver_params& driver,
@@ -87,7 +74,7 @@ void vented_box_dialogue(console& con) {
   con.write_byte(heading_mark);
   con.write("\t\tTRELM Vented Box Enclosure Design\n\n");
   const driver_params d = ask_driver(con, check_vented_qts);
-  const vented_design first = alignment_design(d.qts, d.vas, d.fs);
+  const vented_design first = alignment_design(d);
   print_vented_report(con, d, first);
   const vented_design v = adjust_design(con, d, first);
 

@@ -1,4 +1,4 @@
-#include "response/response_model.h"
+#include "acoustics/transfer.h"
 
 #include <cmath>
 #include <numbers>
@@ -49,10 +49,10 @@ high_pass closed_box_model(double fc, double qtc) {
   return m;
 }
 
-vented_coefficients vented_box_coefficients(double qts, double vas, double fs, double vb, double fb,
-                                            double ql) {
+vented_coefficients vented_box_coefficients(const small_signal& driver, const vented_box& box) {
+  const double qts = driver.qts, fs = driver.fs, fb = box.fb, ql = box.ql;
   const double h = fb / fs;
-  const double alpha = vas / vb;
+  const double alpha = driver.vas / box.vb;
   const double root_h = std::sqrt(h);
   return {
       (ql + h * qts) / (root_h * ql * qts),
@@ -62,8 +62,8 @@ vented_coefficients vented_box_coefficients(double qts, double vas, double fs, d
   };
 }
 
-high_pass vented_box_model(double qts, double vas, double fs, double vb, double fb, double ql) {
-  const vented_coefficients c = vented_box_coefficients(qts, vas, fs, vb, fb, ql);
+high_pass vented_box_model(const small_signal& driver, const vented_box& box) {
+  const vented_coefficients c = vented_box_coefficients(driver, box);
   high_pass m;
   m.order = 4;
   m.f0 = c.f0;

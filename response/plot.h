@@ -1,14 +1,14 @@
 // The picture of a table: the level of each design against frequency on a logarithmic axis,
 // and below it the group delay, as a standalone SVG 1.1 document.
-#ifndef OVANTIC_RESPONSE_RESPONSE_PLOT_H_
-#define OVANTIC_RESPONSE_RESPONSE_PLOT_H_
+#ifndef OVANTIC_RESPONSE_PLOT_H_
+#define OVANTIC_RESPONSE_PLOT_H_
 
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "response/response_model.h"
-#include "response/response_table.h"
+#include "acoustics/transfer.h"
+#include "response/curve_figures.h"
 
 namespace ovantic {
 
@@ -27,4 +27,4 @@ std::string response_svg(std::string_view title, double from_hz, double to_hz,
 
 }  // namespace ovantic
 
-#endif  // OVANTIC_RESPONSE_RESPONSE_PLOT_H_
+#endif  // OVANTIC_RESPONSE_PLOT_H_

@@ -1,4 +1,6 @@
-#include "shell/driver_params.h"
+#include "shell/driver_questions.h"
+
+#include "shell/console.h"
 
 namespace ovantic {
 

@@ -5,11 +5,13 @@
 // and evaluated at a frequency in hertz. Nothing is checked: a model built from values that
 // are not finite and positive, or so extreme that double precision overflows, gives values
 // that are not finite, which the caller must test.
-#ifndef OVANTIC_RESPONSE_RESPONSE_MODEL_H_
-#define OVANTIC_RESPONSE_RESPONSE_MODEL_H_
+#ifndef OVANTIC_ACOUSTICS_TRANSFER_H_
+#define OVANTIC_ACOUSTICS_TRANSFER_H_
 
 #include <array>
 #include <complex>
+
+#include "acoustics/driver.h"
 
 namespace ovantic {
 
@@ -32,11 +34,18 @@ struct vented_coefficients {
   double f0;  // Hz
 };
 
-// The vented box with box losses: driver `qts`, `vas` (cu ft), `fs` (Hz); box `vb` (cu ft)
-// tuned to `fb` (Hz) with leakage Q `ql`.
-vented_coefficients vented_box_coefficients(double qts, double vas, double fs, double vb, double fb,
-                                            double ql);
-high_pass vented_box_model(double qts, double vas, double fs, double vb, double fb, double ql);
+// A vented box: its net volume, its tuning and the Q of its leakage losses.
+struct vented_box {
+  double vb = 0.0;  // m^3
+  double fb = 0.0;  // Hz
+  double ql = 7.0;
+};
+
+// The vented box with box losses, for `driver` in `box`: with alpha = Vas / Vb and
+// h = Fb / Fs, a1 = (Ql + h Qts) / (sqrt(h) Ql Qts), a2 = (h + (alpha + 1 + h^2) Ql Qts) /
+// (h Ql Qts), a3 = (h Ql + Qts) / (sqrt(h) Ql Qts).
+vented_coefficients vented_box_coefficients(const small_signal& driver, const vented_box& box);
+high_pass vented_box_model(const small_signal& driver, const vented_box& box);
 
 // G(j 2 pi f T).
 std::complex<double> transfer(const high_pass& model, double f);
@@ -60,4 +69,4 @@ response_point evaluate(const high_pass& model, double f);
 
 }  // namespace ovantic
 
-#endif  // OVANTIC_RESPONSE_RESPONSE_MODEL_H_
+#endif  // OVANTIC_ACOUSTICS_TRANSFER_H_

@@ -1,4 +1,4 @@
-#include "response/response_model.h"
+#include "acoustics/transfer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@ namespace {
 // The vented box from the classic alignment: Qts 0.3827, Vb = Vas / sqrt 2, Fb = Fs
 // and practically no losses.
 high_pass classic_alignment() {
-  return vented_box_model(0.3827, 1.0, 30.0, 1.0 / std::numbers::sqrt2, 30.0, 1e12);
+  return vented_box_model({0.3827, 1.0, 30.0}, {1.0 / std::numbers::sqrt2, 30.0, 1e12});
 }
 
 TEST(vented_box_model, classic_alignment_has_the_known_coefficients_and_half_power_at_fs) {
   const vented_coefficients c =
-      vented_box_coefficients(0.3827, 1.0, 30.0, 1.0 / std::numbers::sqrt2, 30.0, 1e12);
+      vented_box_coefficients({0.3827, 1.0, 30.0}, {1.0 / std::numbers::sqrt2, 30.0, 1e12});
   EXPECT_NEAR(c.a1, 2.613, 0.0005);
   EXPECT_NEAR(c.a2, 3.414, 0.0005);
   EXPECT_NEAR(c.a3, 2.613, 0.0005);
@@ -48,11 +48,11 @@ TEST(vented_box_model, magnitude_agrees_with_the_squared_magnitude_polynomial) {
       {0.9, 1.0, 50.0, 10.0, 20.0, 15.0},
   };
   for (const auto& b : boxes) {
-    const vented_coefficients c = vented_box_coefficients(b.qts, b.vas, b.fs, b.vb, b.fb, b.ql);
+    const vented_coefficients c = vented_box_coefficients({b.qts, b.vas, b.fs}, {b.vb, b.fb, b.ql});
     const double A1 = c.a1 * c.a1 - 2.0 * c.a2;
     const double A2 = c.a2 * c.a2 + 2.0 - 2.0 * c.a1 * c.a3;
     const double A3 = c.a3 * c.a3 - 2.0 * c.a2;
-    const high_pass m = vented_box_model(b.qts, b.vas, b.fs, b.vb, b.fb, b.ql);
+    const high_pass m = vented_box_model({b.qts, b.vas, b.fs}, {b.vb, b.fb, b.ql});
     for (int i = -80; i <= 80; ++i) {
       const double f = c.f0 * std::exp2(i / 16.0);
       const double w2 = (f / c.f0) * (f / c.f0);
@@ -80,13 +80,13 @@ TEST(closed_box_model, is_the_second_order_high_pass_of_fc_and_qtc) {
 
 // The phase runs continuously from n * 90 degrees down to 0 and the group delay is its
 // derivative, also where the evaluation switches form at f0.
-TEST(response_model, phase_is_continuous_and_group_delay_is_its_derivative) {
+TEST(transfer, phase_is_continuous_and_group_delay_is_its_derivative) {
   const high_pass models[] = {
       closed_box_model(79.37, 1.0),
       closed_box_model(40.0, 0.5),
       classic_alignment(),
-      vented_box_model(0.4, 2.0, 30.0, 4.0, 24.03, 7.0),  // a peaked delay below f0
-      vented_box_model(0.2, 1.0, 40.0, 0.3, 70.0, 5.0),   // tuned far above fs
+      vented_box_model({0.4, 2.0, 30.0}, {4.0, 24.03, 7.0}),  // a peaked delay below f0
+      vented_box_model({0.2, 1.0, 40.0}, {0.3, 70.0, 5.0}),   // tuned far above fs
   };
   for (const high_pass& m : models) {
     const double top = 90.0 * m.order;
@@ -110,7 +110,7 @@ TEST(response_model, phase_is_continuous_and_group_delay_is_its_derivative) {
 }
 
 // Far from f0 the level follows the asymptotes instead of underflowing or overflowing.
-TEST(response_model, stays_finite_far_below_and_far_above_f0) {
+TEST(transfer, stays_finite_far_below_and_far_above_f0) {
   const high_pass models[] = {closed_box_model(50.0, 0.7), classic_alignment()};
   for (const high_pass& m : models) {
     const double low = m.f0 * 1e-90, high = m.f0 * 1e90;

@@ -1,0 +1,52 @@
+#include "response/companion.h"
+
+#include <exception>
+#include <string>
+
+#include "response/command_line.h"
+#include "response/response_error.h"
+#include "response/run.h"
+#include "shell/byte_stream.h"
+
+namespace ovantic {
+namespace {
+
+constexpr const char* hint = "Try 'ovantic-response --help' for more information.\n";
+
+void report(fd_sink& errors, const std::string& message) {
+  errors.write(std::string(program_name) + ": " + message + "\n");
+}
+
+int run(int argc, const char* const* argv, fd_sink& out, fd_sink& errors) {
+  try {
+    const command_line line = read_command_line(argc, argv);
+    if (!line.request) {
+      out.write(line.text);
+      return 0;
+    }
+    write_response(*line.request, out);
+    if (out.failed()) {
+      report(errors, "cannot write the table to standard output");
+      return status_design_fault;
+    }
+    return 0;
+  } catch (const response_error& e) {
+    report(errors, e.message);
+    if (e.status == status_usage) errors.write(hint);
+    return e.status;
+  }
+}
+
+}  // namespace
+
+int run_companion(int argc, const char* const* argv, fd_sink& out, fd_sink& errors) {
+  try {
+    return run(argc, argv, out, errors);
+  } catch (const std::exception& e) {
+    // Only running out of memory is left to arrive here.
+    report(errors, e.what());
+    return status_design_fault;
+  }
+}
+
+}  // namespace ovantic

@@ -1,0 +1,19 @@
+// Numbers as the companion writes them: plain decimal with fixed digits after the point,
+// independent of the locale.
+#ifndef OVANTIC_RESPONSE_FIXED_TEXT_H_
+#define OVANTIC_RESPONSE_FIXED_TEXT_H_
+
+#include <string>
+
+namespace ovantic {
+
+// Appends `value` with `decimals` digits after the point, correctly rounded; a value that
+// prints as zero has no sign. What the physics works out, in the table and its figures.
+void append_fixed(std::string& out, double value, int decimals);
+
+// A 32-bit quantity of the conversation as its reports print it ("%3.2f" and its kin).
+std::string conversation_fixed(float value, int decimals);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_RESPONSE_FIXED_TEXT_H_

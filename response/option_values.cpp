@@ -1,0 +1,72 @@
+#include "response/option_values.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "response/response_error.h"
+#include "shell/arithmetic.h"
+
+namespace ovantic {
+
+std::string quoted(std::string_view text) {
+  constexpr std::size_t longest = 40;
+  std::string out = "'";
+  for (std::size_t i = 0; i < text.size() && i < longest; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      constexpr const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 0xf];
+    }
+  }
+  if (text.size() > longest) out += "...";
+  return out + "'";
+}
+
+float parse_quantity(std::string_view option, std::string_view text) {
+  const std::string name(option);
+  std::string_view digits = text;
+  // A plus sign is taken as the conversation takes it; from_chars knows only the minus.
+  if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-' && digits[1] != '+') {
+    digits.remove_prefix(1);
+  }
+  double value = 0.0;
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, value);
+  if (error == std::errc::invalid_argument || stop != end || digits.empty()) {
+    throw usage_error(name + ": " + quoted(text) + " is not a number");
+  }
+  if (error == std::errc::result_out_of_range) {
+    throw usage_error(name + ": " + quoted(text) + " is out of range");
+  }
+  if (!std::isfinite(value)) {
+    throw usage_error(name + ": " + quoted(text) + " is not a finite number");
+  }
+  float quantity = 0.0f;
+  try {
+    quantity = store(value);
+  } catch (const arithmetic_fault&) {
+    throw usage_error(name + ": " + quoted(text) + " is out of range");
+  }
+  if (!(quantity > 0.0f)) throw usage_error(name + ": " + quoted(text) + " is not above zero");
+  return quantity;
+}
+
+int parse_points_per_octave(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error == std::errc::invalid_argument || stop != end || text.empty()) {
+    throw usage_error("--points-per-octave: " + quoted(text) + " is not a whole number");
+  }
+  if (error == std::errc::result_out_of_range || value < 1 || value > 1000) {
+    throw usage_error("--points-per-octave: " + quoted(text) + " is not between 1 and 1000");
+  }
+  return value;
+}
+
+}  // namespace ovantic

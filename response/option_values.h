@@ -1,0 +1,26 @@
+// The values of the companion's options, read from their text.
+//
+// Every number is read in full and locale-independently, and held as the 32-bit value that
+// the conversation would hold for the same typed text. A value that is wrong gets a usage
+// error that names the option and quotes the text.
+#ifndef OVANTIC_RESPONSE_OPTION_VALUES_H_
+#define OVANTIC_RESPONSE_OPTION_VALUES_H_
+
+#include <string>
+#include <string_view>
+
+namespace ovantic {
+
+// The value of a number option: `text` correctly rounded to double and then to the nearest
+// 32-bit float, as the conversation reads a typed number. Throws a usage error naming
+// `option` and the text when the text is not a number, not finite, beyond the 32-bit range
+// or not above zero.
+float parse_quantity(std::string_view option, std::string_view text);
+// A whole number from 1 to 1000.
+int parse_points_per_octave(std::string_view text);
+// `text` quoted for a message: non-printing bytes as \xHH, a long text cut short.
+std::string quoted(std::string_view text);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_RESPONSE_OPTION_VALUES_H_

@@ -1,0 +1,22 @@
+// One run of the companion after its command line is read: the designs, the figures read off
+// their curves, the range of the table, the picture and the table itself.
+#ifndef OVANTIC_RESPONSE_RUN_H_
+#define OVANTIC_RESPONSE_RUN_H_
+
+#include "response/request.h"
+
+namespace ovantic {
+
+class byte_sink;
+
+// The most rows a table may have.
+inline constexpr long long max_rows = 100000;
+
+// Works out everything the request asks for, then writes the picture (when asked for) and
+// the table to `out`. Nothing is written before every check has passed: a response_error
+// leaves `out` and the picture's file untouched.
+void write_response(const response_request& request, byte_sink& out);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_RESPONSE_RUN_H_

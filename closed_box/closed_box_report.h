@@ -17,7 +17,7 @@ template <typename text_out>
 void write_closed_box_figures(text_out& out, std::string_view prefix,
                               const closed_box_design& design) {
   const auto line = [&](std::string_view label, float value, int decimals, std::string_view unit) {
-    out.write(prefix);
+    if (!prefix.empty()) out.write(prefix);
     out.write(label);
     out.write_number(value, decimals);
     out.write(unit);

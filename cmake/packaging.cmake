@@ -3,7 +3,7 @@
 # ovantic_install_program(TARGET) installs a program with its man page; the man page is made
 # from docs/TARGET.1.in, where @PROJECT_VERSION@ and @OVANTIC_RELEASE_DATE@ stand for the
 # version and the day of the release. `cpack -G DEB` in the build tree makes the package,
-# `cpack --config CPackSourceConfig.cmake` the source tarball.
+# the target `dist` the source tarball.
 include(GNUInstallDirs)
 
 find_program(OVANTIC_GZIP gzip)
@@ -106,21 +106,16 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The source tarball holds the tracked sources only: no version-control folder, no build
-# tree (build*, this one, and any other folder of the source tree that holds a CMake cache
-# when cpack runs, see source_package.cmake), no fuzzing work corpus.
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME ovantic-${PROJECT_VERSION})
-string(REGEX REPLACE "([][+.*?()^$|\\{}])" "\\\\\\1" source_regex "${PROJECT_SOURCE_DIR}")
-string(REGEX REPLACE "([][+.*?()^$|\\{}])" "\\\\\\1" binary_regex "${PROJECT_BINARY_DIR}")
-set(CPACK_SOURCE_IGNORE_FILES
-  "^${source_regex}/(.*/)?(\\.git|\\.hg|\\.svn|\\.bzr|CVS|_darcs)(/|$)"
-  "^${source_regex}/build[^/]*(/|$)"
-  "^${binary_regex}(/|$)"
-  "^${source_regex}/fuzz/corpus-work(/|$)"
-  "~$" "\\.swp$" "/#[^/]*#$")
-set(CPACK_OVANTIC_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(CPACK_OVANTIC_SOURCE_REGEX ${source_regex})
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/source_package.cmake)
-
 include(CPack)
+
+# The source tarball, ovantic-VERSION.tar.gz in the build tree: exactly the files that git
+# tracks, as committed, by construction.
+find_package(Git QUIET)
+if(GIT_FOUND)
+  add_custom_target(dist
+    COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
+            --prefix=ovantic-${PROJECT_VERSION}/
+            -o ${PROJECT_BINARY_DIR}/ovantic-${PROJECT_VERSION}.tar.gz HEAD
+    COMMENT "Source tarball ovantic-${PROJECT_VERSION}.tar.gz of the committed files"
+    VERBATIM)
+endif()

@@ -13,6 +13,7 @@
 
 #include "shell/byte_stream.h"
 #include "shell/program.h"
+#include "shell/program_end.h"
 
 namespace {
 
@@ -30,7 +31,10 @@ run_result run(std::string_view input, std::size_t chunk, bool interactive) {
 }
 
 bool is_exit_status(int status) {
-  return status == 0 || status == 1 || status == 129 || status == 131 || status == 132;
+  using namespace ovantic;
+  return status == exit_ended_by_user || status == exit_halted || status == exit_input_ended ||
+         status == exit_invalid_operation || status == exit_division_by_zero ||
+         status == exit_overflow;
 }
 
 }  // namespace

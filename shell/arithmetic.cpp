@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shell/byte_stream.h"
+#include "shell/program_end.h"
 
 namespace ovantic {
 namespace {
@@ -27,8 +28,8 @@ fd_sink standard_error{2};
 // Changed only by diagnostics_scope.
 byte_sink* diagnostics = &standard_error;
 
-void diagnose(std::string_view line) {
-  diagnostics->write(line);
+void diagnose(std::string_view text) {
+  diagnostics->write(text);
 }
 
 // The smallest magnitude that rounds beyond the largest float, to nearest with ties to even:
@@ -128,25 +129,25 @@ diagnostics_scope::~diagnostics_scope() {
   diagnostics = previous_;
 }
 
-int arithmetic_stop(fp_condition condition, byte_sink& errors) {
+int arithmetic_stop(fp_condition condition) {
   std::string_view code, text;
   int status = 0;
   switch (condition) {
     case fp_condition::invalid_operation:
-      code = "01", text = "invalid", status = 129;
+      code = "01", text = "invalid", status = exit_invalid_operation;
       break;
     case fp_condition::division_by_zero:
-      code = "03", text = "divide by 0", status = 131;
+      code = "03", text = "divide by 0", status = exit_division_by_zero;
       break;
     case fp_condition::overflow:
-      code = "04", text = "overflow", status = 132;
+      code = "04", text = "overflow", status = exit_overflow;
       break;
   }
-  errors.write("\nrun-time error M61");
-  errors.write(code);
-  errors.write(": MATH\n- floating-point error: ");
-  errors.write(text);
-  errors.write("\n");
+  diagnose("\nrun-time error M61");
+  diagnose(code);
+  diagnose(": MATH\n- floating-point error: ");
+  diagnose(text);
+  diagnose("\n");
   return status;
 }
 

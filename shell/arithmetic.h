@@ -83,9 +83,14 @@ inline real log10(real x) {
   return log10(x.value());
 }
 
-// Sends the domain messages of sqrt, pow and log10 to `sink` for as long as it lives;
-// outside every scope they go to standard error. Scopes nest, and each gives back the
-// destination it found.
+// Sends the arithmetic's messages (the domain messages of sqrt, pow and log10 and the stop
+// message) to `sink` for as long as it lives; outside every scope they go to standard
+// error. Scopes nest, and each gives back the destination it found.
+//
+// This is the one route of those messages. The formulas do not take the sink as a
+// parameter: the messages come from deep inside an expression (a pow in the middle of a
+// product), and a sink passed through every formula would stand between the reader and the
+// formula. Whoever starts a calculation, the program runner or the companion, opens a scope.
 class diagnostics_scope {
  public:
   explicit diagnostics_scope(byte_sink& sink);
@@ -97,9 +102,10 @@ class diagnostics_scope {
   byte_sink* previous_;
 };
 
-// Writes the stop message for `condition` to `errors` and yields the exit status that goes
-// with it (129, 131 or 132). The caller delivers pending output and ends the program.
-int arithmetic_stop(fp_condition condition, byte_sink& errors);
+// Writes the stop message for `condition` where the diagnostics go and yields the exit
+// status that goes with it (129, 131 or 132). The caller delivers pending output and ends
+// the program.
+int arithmetic_stop(fp_condition condition);
 
 }  // namespace ovantic
 

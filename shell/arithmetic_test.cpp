@@ -159,7 +159,8 @@ TEST(arithmetic_stop, writes_the_stop_message_and_yields_the_status) {
   };
   for (const auto& c : cases) {
     string_sink errors;
-    EXPECT_EQ(arithmetic_stop(c.condition, errors), c.status);
+    const diagnostics_scope scope(errors);
+    EXPECT_EQ(arithmetic_stop(c.condition), c.status);
     EXPECT_EQ(errors.text, c.message);
   }
 }

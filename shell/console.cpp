@@ -151,89 +151,104 @@ std::optional<word> console::read_word() {
   return reply;
 }
 
-number_read console::read_number(float& quantity) {
-  skip_white_space();
-  auto c = peek();
-  if (!c) return number_read::end_of_input;
-
-  // The reply as 0.<digits> * 10^point, with `sticky` standing for dropped non-zero digits.
-  char digits[kept_digits + 1];
-  std::size_t digit_count = 0;
+// The number reply being read, as 0.<digits> * 10^point, with `sticky` standing for dropped
+// non-zero digits.
+struct number_digits {
+  char* digits;  // room for kept_digits
+  std::size_t count = 0;
   bool sticky = false;
   int64_t point = 0;
   bool any_digit = false;
-  bool negative = false;
 
-  const auto take_significant = [&](char d) {
-    if (digit_count < kept_digits) {
-      digits[digit_count++] = d;
+  void take_significant(char d) {
+    if (count < kept_digits) {
+      digits[count++] = d;
     } else if (d != '0') {
       sticky = true;
     }
-  };
+  }
+};
 
-  if (*c == '-' || *c == '+') {
+namespace {
+
+// The value of the digits, correctly rounded to double: by one exact operation where it
+// can, by the general conversion of "0.<digits>[1]e<point>" otherwise.
+double value_of(const number_digits& n) {
+  double value = 0.0;
+  if (n.count == 0 || exact_double(n.digits, n.count, n.sticky, n.point, value)) return value;
+  char text[kept_digits + 32];
+  char* p = text;
+  *p++ = '0';
+  *p++ = '.';
+  std::memcpy(p, n.digits, n.count);
+  p += n.count;
+  if (n.sticky) *p++ = '1';
+  *p++ = 'e';
+  p = std::to_chars(p, text + sizeof text, n.point).ptr;
+  const auto [end, error] = std::from_chars(text, p, value);
+  if (error == std::errc::result_out_of_range) {
+    // The digits are at least 0.1, so only a large positive exponent overflows.
+    value = n.point > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return value;
+}
+
+}  // namespace
+
+inline void console::read_mantissa(number_digits& n) {
+  auto c = peek();
+  for (; c && is_digit(*c); c = peek()) {
+    n.any_digit = true;
+    if (n.count > 0 || *c != '0') {
+      n.take_significant(*c);
+      n.point = saturated_add(n.point, 1);
+    }
+    take();
+  }
+  if (!c || *c != '.') return;
+  take();
+  for (c = peek(); c && is_digit(*c); c = peek()) {
+    n.any_digit = true;
+    if (n.count > 0 || *c != '0') {
+      n.take_significant(*c);
+    } else {
+      n.point = saturated_add(n.point, -1);
+    }
+    take();
+  }
+}
+
+inline void console::read_exponent(number_digits& n) {
+  auto c = peek();
+  if (!c || (*c != 'e' && *c != 'E')) return;
+  take();
+  c = peek();
+  bool negative = false;
+  if (c && (*c == '-' || *c == '+')) {
     negative = *c == '-';
     take();
     c = peek();
   }
+  int64_t exponent = 0;
   for (; c && is_digit(*c); c = peek()) {
-    any_digit = true;
-    if (digit_count > 0 || *c != '0') {
-      take_significant(*c);
-      point = saturated_add(point, 1);
-    }
+    exponent = std::min(exponent * 10 + (*c - '0'), count_limit);
     take();
   }
-  if (c && *c == '.') {
-    take();
-    for (c = peek(); c && is_digit(*c); c = peek()) {
-      any_digit = true;
-      if (digit_count > 0 || *c != '0') {
-        take_significant(*c);
-      } else {
-        point = saturated_add(point, -1);
-      }
-      take();
-    }
-  }
-  if (!any_digit) return number_read::no_number;
+  n.point = saturated_add(n.point, negative ? -exponent : exponent);
+}
 
-  if (c && (*c == 'e' || *c == 'E')) {
-    take();
-    c = peek();
-    bool exponent_negative = false;
-    if (c && (*c == '-' || *c == '+')) {
-      exponent_negative = *c == '-';
-      take();
-      c = peek();
-    }
-    int64_t exponent = 0;
-    for (; c && is_digit(*c); c = peek()) {
-      exponent = std::min(exponent * 10 + (*c - '0'), count_limit);
-      take();
-    }
-    point = saturated_add(point, exponent_negative ? -exponent : exponent);
-  }
-
-  double value = 0.0;
-  if (digit_count > 0 && !exact_double(digits, digit_count, sticky, point, value)) {
-    // "0." digits [sticky 1] "e" exponent
-    char text[kept_digits + 32];
-    char* p = text;
-    *p++ = '0';
-    *p++ = '.';
-    std::memcpy(p, digits, digit_count);
-    p += digit_count;
-    if (sticky) *p++ = '1';
-    *p++ = 'e';
-    p = std::to_chars(p, text + sizeof text, point).ptr;
-    const auto [end, error] = std::from_chars(text, p, value);
-    if (error == std::errc::result_out_of_range) {
-      // The digits are at least 0.1, so only a large positive exponent overflows.
-      value = point > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
-  }
+number_read console::read_number(float& quantity) {
+  skip_white_space();
+  const auto c = peek();
+  if (!c) return number_read::end_of_input;
+  const bool negative = *c == '-';
+  if (*c == '-' || *c == '+') take();
+  char digits[kept_digits];
+  number_digits n{digits};
+  read_mantissa(n);
+  if (!n.any_digit) return number_read::no_number;
+  read_exponent(n);
+  const double value = value_of(n);
   quantity = store(negative ? -value : value);
   return number_read::number;
 }

@@ -29,6 +29,9 @@ inline constexpr char end_of_input_mark = '\x1a';
 
 enum class number_read { number, no_number, end_of_input };
 
+// The digits of a number reply as they are read.
+struct number_digits;
+
 class console {
  public:
   // `interactive`: the sink is a terminal, so every text is handed over at once.
@@ -72,6 +75,9 @@ class console {
   bool refill();
   void take() { ++in_pos_; }
   void skip_white_space();
+  // The digits and the point of a number reply, then its exponent, if any.
+  void read_mantissa(number_digits& n);
+  void read_exponent(number_digits& n);
   // Inline, so that the length of a literal text is known where it is copied.
   void append(const char* data, std::size_t size) {
     if (size <= out_buffer_.size() - out_size_) {

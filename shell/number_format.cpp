@@ -104,6 +104,64 @@ std::size_t write_zero(bool negative, int decimals, char* out) {
   return static_cast<std::size_t>(p - out);
 }
 
+// The exact value of a finite float of at least 2^-44 as the decimal digits[0..size) *
+// 10^-scale, written from `digits`; the buffer leaves room before it for a carry.
+struct exact_decimal {
+  char buffer[fixed_buffer_size + 16];
+  char* digits = buffer + 1;
+  std::size_t size = 0;
+  std::size_t scale = 0;  // digits after the point
+};
+
+void expand(uint32_t mantissa, int binary_exponent, exact_decimal& d) {
+  uint128 n = 0;
+  if (binary_exponent >= 0) {
+    n = static_cast<uint128>(mantissa) << binary_exponent;
+  } else {
+    n = static_cast<uint128>(mantissa) * powers_of_five[static_cast<std::size_t>(-binary_exponent)];
+    d.scale = static_cast<std::size_t>(-binary_exponent);
+  }
+  d.size = write_digits(n, d.digits);
+}
+
+// Keeps the first `kept` digits, rounded on the next one with a half going up; a carry out
+// of the top becomes a new first digit.
+void round_at(exact_decimal& d, std::size_t kept) {
+  const bool up = d.digits[kept] >= '5';
+  d.size = kept;
+  if (up && increment(d.digits, d.size)) {
+    *--d.digits = '1';
+    ++d.size;
+  }
+}
+
+// The first rounding: 16 significant digits, the rest become zeros.
+void round_to_significant(exact_decimal& d) {
+  if (d.size <= significant_digits) return;
+  const std::size_t size = d.size;
+  round_at(d, significant_digits);
+  const std::size_t zeros = size - significant_digits;
+  std::memset(d.digits + d.size, '0', zeros);
+  d.size += zeros;
+}
+
+// The second rounding, to `places` digits after the point, with at least one before it.
+void round_to_places(exact_decimal& d, std::size_t places) {
+  if (d.size <= d.scale) {
+    const std::size_t pad = d.scale + 1 - d.size;
+    std::memmove(d.digits + pad, d.digits, d.size);
+    std::memset(d.digits, '0', pad);
+    d.size += pad;
+  }
+  if (d.scale > places) {
+    round_at(d, d.size - (d.scale - places));
+  } else {
+    std::memset(d.digits + d.size, '0', places - d.scale);
+    d.size += places - d.scale;
+  }
+  d.scale = places;
+}
+
 }  // namespace
 
 std::size_t format_fixed_exact(float value, int decimals, char* out) {
@@ -125,62 +183,21 @@ std::size_t format_fixed_exact(float value, int decimals, char* out) {
   if (is_zero || exponent_field == 0 || binary_exponent < -max_fraction_bits) {
     return write_zero(negative && !is_zero, decimals, out);
   }
-
-  // The exact value as digits[0..size) * 10^-scale.
-  uint128 n = 0;
-  int scale = 0;
-  if (binary_exponent >= 0) {
-    n = static_cast<uint128>(mantissa) << binary_exponent;
-  } else {
-    n = static_cast<uint128>(mantissa) * powers_of_five[static_cast<std::size_t>(-binary_exponent)];
-    scale = -binary_exponent;
-  }
-  // One place in front for a carry, then up to 40 digits, then padding zeros.
-  char buffer[fixed_buffer_size + 16];
-  char* digits = buffer + 1;
-  std::size_t size = write_digits(n, digits);
-
-  // First rounding: keep 16 significant digits, the rest become zeros.
-  if (size > significant_digits) {
-    const bool up = digits[significant_digits] >= '5';
-    std::memset(digits + significant_digits, '0', size - significant_digits);
-    if (up && increment(digits, significant_digits)) {
-      *--digits = '1';
-      ++size;
-    }
-  }
-  // At least one digit before the point.
-  const auto fraction_places = static_cast<std::size_t>(scale);
-  if (size <= fraction_places) {
-    const std::size_t pad = fraction_places + 1 - size;
-    std::memmove(digits + pad, digits, size);
-    std::memset(digits, '0', pad);
-    size += pad;
-  }
-  // Second rounding: to the last printed digit, an exact half away from zero.
-  const auto wanted_places = static_cast<std::size_t>(decimals);
-  if (fraction_places > wanted_places) {
-    const std::size_t kept = size - (fraction_places - wanted_places);
-    const bool up = digits[kept] >= '5';
-    size = kept;
-    if (up && increment(digits, size)) {
-      *--digits = '1';
-      ++size;
-    }
-  } else {
-    std::memset(digits + size, '0', wanted_places - fraction_places);
-    size += wanted_places - fraction_places;
-  }
+  exact_decimal d;
+  expand(mantissa, binary_exponent, d);
+  round_to_significant(d);
+  const auto places = static_cast<std::size_t>(decimals);
+  round_to_places(d, places);
 
   char* p = out;
   if (negative) *p++ = '-';
-  const std::size_t whole = size - wanted_places;
-  std::memcpy(p, digits, whole);
+  const std::size_t whole = d.size - places;
+  std::memcpy(p, d.digits, whole);
   p += whole;
-  if (wanted_places > 0) {
+  if (places > 0) {
     *p++ = '.';
-    std::memcpy(p, digits + whole, wanted_places);
-    p += wanted_places;
+    std::memcpy(p, d.digits + whole, places);
+    p += places;
   }
   return static_cast<std::size_t>(p - out);
 }

@@ -34,7 +34,7 @@ int run_program(byte_source& in, byte_sink& out, byte_sink& errors, bool interac
     if (end.input_ended && interactive) con->write("\n");
   } catch (const arithmetic_fault& fault) {
     // The stop message comes first, then whatever output is still pending.
-    status = arithmetic_stop(fault.condition, errors);
+    status = arithmetic_stop(fault.condition);
   }
   con->flush();
   con->give_back_input();

@@ -4,10 +4,14 @@
 
 namespace ovantic {
 
-// Exit statuses. The arithmetic stop's three (129, 131, 132) come from arithmetic_stop.
+// Exit statuses.
 inline constexpr int exit_ended_by_user = 0;
 inline constexpr int exit_halted = 1;
 inline constexpr int exit_input_ended = 1;
+// The arithmetic stop's, one for each condition (arithmetic_stop).
+inline constexpr int exit_invalid_operation = 129;
+inline constexpr int exit_division_by_zero = 131;
+inline constexpr int exit_overflow = 132;
 
 // Thrown to end the program from inside a conversation or the menu: the halt on a bad
 // design choice and the end of input. The program runner delivers pending output and ends

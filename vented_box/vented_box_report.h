@@ -27,7 +27,7 @@ template <typename text_out>
 void write_vented_figures(text_out& out, std::string_view prefix, const driver_params& driver,
                           const vented_design& design) {
   const auto line = [&](std::string_view label, float value, std::string_view unit) {
-    out.write(prefix);
+    if (!prefix.empty()) out.write(prefix);
     out.write(label);
     out.write_number(value, 2);
     out.write(unit);

@@ -6,21 +6,9 @@
 
 #include "closed_box/closed_box_calc.h"
 #include "response/fixed_text.h"
-#include "shell/number_format.h"
 
 namespace ovantic {
 namespace {
-
-std::string printed(double value, int decimals) {
-  std::string text;
-  append_fixed(text, value, decimals);
-  return text;
-}
-
-std::string chain_printed(float value, int decimals) {
-  char text[fixed_buffer_size];
-  return {text, format_fixed(value, decimals, text)};
-}
 
 closed_box_design closed(float qts, float vas, float fs, float qtc, bool filled) {
   driver_params driver;
@@ -48,10 +36,11 @@ TEST(closed_box_curve, shows_the_chains_f3_and_ripple) {
     const closed_box_design d = closed(c.qts, c.vas, c.fs, c.qtc, c.filled);
     const curve_figures figures = read_curve(model_of(d));
     ASSERT_TRUE(figures.minus_3db_hz.has_value()) << "qtc " << c.qtc;
-    EXPECT_EQ(printed(*figures.minus_3db_hz, 2), chain_printed(d.f3, 2)) << "qtc " << c.qtc;
+    EXPECT_EQ(fixed_text(*figures.minus_3db_hz, 2), conversation_fixed(d.f3, 2)) << "qtc " << c.qtc;
     if (d.ripple > 0.0f) {
       ASSERT_TRUE(figures.peak_db.has_value()) << "qtc " << c.qtc;
-      EXPECT_EQ(printed(*figures.peak_db, 3), chain_printed(d.ripple, 3)) << "qtc " << c.qtc;
+      EXPECT_EQ(fixed_text(*figures.peak_db, 3), conversation_fixed(d.ripple, 3))
+          << "qtc " << c.qtc;
     } else {
       EXPECT_FALSE(figures.peak_db.has_value()) << "qtc " << c.qtc;
     }
@@ -60,7 +49,8 @@ TEST(closed_box_curve, shows_the_chains_f3_and_ripple) {
   EXPECT_EQ(curve_line(1, read_curve(model_of(d))),
             "# design 1 curve: -3 dB at 62.39 Hz, peak 1.249 dB at 112.24 Hz\n");
   const closed_box_design flat = closed(0.35f, 3.0f, 25.0f, 0.7071f, false);
-  EXPECT_EQ(printed(evaluate(model_of(flat), static_cast<double>(flat.fc)).level_db, 2), "-3.01");
+  EXPECT_EQ(fixed_text(evaluate(model_of(flat), static_cast<double>(flat.fc)).level_db, 2),
+            "-3.01");
 }
 
 }  // namespace

@@ -24,6 +24,12 @@ void append_fixed(std::string& out, double value, int decimals) {
   out.append(start, static_cast<std::size_t>(end - start));
 }
 
+std::string fixed_text(double value, int decimals) {
+  std::string text;
+  append_fixed(text, value, decimals);
+  return text;
+}
+
 std::string conversation_fixed(float value, int decimals) {
   char text[fixed_buffer_size];
   return {text, format_fixed(value, decimals, text)};

@@ -10,6 +10,8 @@ namespace ovantic {
 // Appends `value` with `decimals` digits after the point, correctly rounded; a value that
 // prints as zero has no sign. What the physics works out, in the table and its figures.
 void append_fixed(std::string& out, double value, int decimals);
+// The same as a text of its own.
+std::string fixed_text(double value, int decimals);
 
 // A 32-bit quantity of the conversation as its reports print it ("%3.2f" and its kin).
 std::string conversation_fixed(float value, int decimals);

@@ -11,12 +11,6 @@
 namespace ovantic {
 namespace {
 
-std::string printed(double value, int decimals) {
-  std::string text;
-  append_fixed(text, value, decimals);
-  return text;
-}
-
 TEST(append_fixed, rounds_to_fixed_digits_and_drops_the_sign_of_zero) {
   const struct {
     double value;
@@ -30,7 +24,7 @@ TEST(append_fixed, rounds_to_fixed_digits_and_drops_the_sign_of_zero) {
       {1e20, 1, "100000000000000000000.0"},
       {179.999, 2, "180.00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(printed(c.value, c.decimals), c.text) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(fixed_text(c.value, c.decimals), c.text) << c.value;
 }
 
 // The quick path for short numbers gives the digits of the general conversion: values near
@@ -54,7 +48,7 @@ TEST(append_fixed, agrees_with_the_general_conversion) {
       if (expected.find_first_not_of("-0.") == std::string::npos && expected[0] == '-') {
         expected.erase(0, 1);
       }
-      ASSERT_EQ(printed(v, decimals), expected) << v << " with " << decimals;
+      ASSERT_EQ(fixed_text(v, decimals), expected) << v << " with " << decimals;
     }
   }
 }

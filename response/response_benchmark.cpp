@@ -50,23 +50,21 @@ int main(int argc, char** argv) {
   }
   if (repeats < 1) repeats = 1;
 
-  response_request closed;
-  closed.kind = box_kind::closed;
-  closed.driver.qts = 0.35f;
-  closed.driver.vas = 3.0f;
-  closed.driver.fs = 25.0f;
+  // Ten designs a table, the driver and its range the same as every run of its kind.
+  const auto request = [](box_kind kind, float qts, float vas, float fs, float from) {
+    response_request r;
+    r.kind = kind;
+    r.driver.qts = qts;
+    r.driver.vas = vas;
+    r.driver.fs = fs;
+    r.from = from;
+    r.to = from * 1024.0f;  // 10 octaves: 241 rows
+    return r;
+  };
+  response_request closed = request(box_kind::closed, 0.35f, 3.0f, 25.0f, 20.0f);
   for (int i = 0; i < 10; ++i) closed.qtc.push_back(0.5f + 0.1f * static_cast<float>(i));
-  closed.from = 20.0f;
-  closed.to = 20480.0f;  // 10 octaves: 241 rows
-
-  response_request vented;
-  vented.kind = box_kind::vented;
-  vented.driver.qts = 0.4f;
-  vented.driver.vas = 2.0f;
-  vented.driver.fs = 30.0f;
+  response_request vented = request(box_kind::vented, 0.4f, 2.0f, 30.0f, 10.0f);
   for (int i = 0; i < 10; ++i) vented.vb.push_back(1.0f + 0.5f * static_cast<float>(i));
-  vented.from = 10.0f;
-  vented.to = 10240.0f;
 
   std::printf("10 designs, 24 points per octave, 10 octaves (241 rows), %d repeats\n", repeats);
   measure("closed", closed, repeats);

@@ -24,60 +24,58 @@ void svg_writer::number(double value, int decimals) {
   append_fixed(out_, value, decimals);
 }
 
-void svg_writer::line(double x1, double y1, double x2, double y2, std::string_view attributes) {
-  out_ += "<line x1=\"";
-  number(x1);
-  out_ += "\" y1=\"";
-  number(y1);
-  out_ += "\" x2=\"";
-  number(x2);
-  out_ += "\" y2=\"";
-  number(y2);
-  out_ += "\" ";
-  out_ += attributes;
+void svg_writer::attribute(std::string_view name, double value) {
+  out_ += ' ';
+  out_ += name;
+  out_ += "=\"";
+  number(value);
+  out_ += '"';
+}
+
+void svg_writer::attributes(std::string_view text) {
+  if (text.empty()) return;
+  out_ += ' ';
+  out_ += text;
+}
+
+void svg_writer::line(double x1, double y1, double x2, double y2, std::string_view extra) {
+  out_ += "<line";
+  attribute("x1", x1);
+  attribute("y1", y1);
+  attribute("x2", x2);
+  attribute("y2", y2);
+  attributes(extra);
   out_ += "/>\n";
 }
 
 void svg_writer::text(double x, double y, std::string_view anchor, std::string_view body,
                       std::string_view extra) {
-  out_ += "<text x=\"";
-  number(x);
-  out_ += "\" y=\"";
-  number(y);
-  out_ += "\" text-anchor=\"";
+  out_ += "<text";
+  attribute("x", x);
+  attribute("y", y);
+  out_ += " text-anchor=\"";
   out_ += anchor;
-  out_ += "\"";
-  if (!extra.empty()) {
-    out_ += ' ';
-    out_ += extra;
-  }
+  out_ += '"';
+  attributes(extra);
   out_ += '>';
   out_ += xml_escaped(body);
   out_ += "</text>\n";
 }
 
-void svg_writer::rect(double x, double y, double width, double height,
-                      std::string_view attributes) {
+void svg_writer::rect(double x, double y, double width, double height, std::string_view extra) {
   out_ += "<rect";
-  if (!attributes.empty()) {
-    out_ += ' ';
-    out_ += attributes;
-  }
-  out_ += " x=\"";
-  number(x);
-  out_ += "\" y=\"";
-  number(y);
-  out_ += "\" width=\"";
-  number(width);
-  out_ += "\" height=\"";
-  number(height);
-  out_ += "\"/>";
+  attributes(extra);
+  attribute("x", x);
+  attribute("y", y);
+  attribute("width", width);
+  attribute("height", height);
+  out_ += "/>";
 }
 
 void svg_writer::polyline(const std::vector<double>& xs, const std::vector<double>& ys,
-                          std::string_view attributes) {
-  out_ += "<path ";
-  out_ += attributes;
+                          std::string_view extra) {
+  out_ += "<path";
+  attributes(extra);
   out_ += " d=\"";
   for (std::size_t i = 0; i < xs.size(); ++i) {
     out_ += i == 0 ? 'M' : 'L';
@@ -90,16 +88,12 @@ void svg_writer::polyline(const std::vector<double>& xs, const std::vector<doubl
 
 void svg_writer::circle(std::string_view leading, double cx, double cy, double r,
                         std::string_view trailing) {
-  out_ += "<circle ";
-  out_ += leading;
-  out_ += " cx=\"";
-  number(cx);
-  out_ += "\" cy=\"";
-  number(cy);
-  out_ += "\" r=\"";
-  number(r);
-  out_ += "\" ";
-  out_ += trailing;
+  out_ += "<circle";
+  attributes(leading);
+  attribute("cx", cx);
+  attribute("cy", cy);
+  attribute("r", r);
+  attributes(trailing);
   out_ += "/>\n";
 }
 

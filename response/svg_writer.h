@@ -16,16 +16,20 @@ class svg_writer {
  public:
   // A number with `decimals` digits after the point.
   void number(double value, int decimals = 1);
-  // <line .../> with `attributes` written as they are.
-  void line(double x1, double y1, double x2, double y2, std::string_view attributes);
+  // ` name="value"`, the value a number.
+  void attribute(std::string_view name, double value);
+  // ` text`: attributes written as they are; nothing when empty.
+  void attributes(std::string_view text);
+  // <line .../> with `extra` attributes written as they are.
+  void line(double x1, double y1, double x2, double y2, std::string_view extra);
   // <text ...>body</text>, the body escaped; `extra` attributes written as they are.
   void text(double x, double y, std::string_view anchor, std::string_view body,
             std::string_view extra = "");
-  // <rect .../> over the area; `attributes` written as they are.
-  void rect(double x, double y, double width, double height, std::string_view attributes);
-  // <path d="M x0,y0 L x1,y1 ..."/> through the points.
+  // <rect .../> over the area, with no line end; `extra` attributes come first.
+  void rect(double x, double y, double width, double height, std::string_view extra);
+  // <path d="Mx0,y0Lx1,y1..."/> through the points.
   void polyline(const std::vector<double>& xs, const std::vector<double>& ys,
-                std::string_view attributes);
+                std::string_view extra);
   // <circle leading cx=.. cy=.. r=.. trailing/>
   void circle(std::string_view leading, double cx, double cy, double r, std::string_view trailing);
   // Raw markup, written as it is.

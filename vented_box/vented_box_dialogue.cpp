@@ -27,26 +27,27 @@ void write_line(console& con, std::string_view label, float value, int decimals,
   con.write(unit);
 }
 
+// Asks `prompt` and yields the value typed; a reply that is no number keeps `in_force`.
+float ask_new_value(console& con, std::string_view prompt, float in_force) {
+  con.write(prompt);
+  reply_number(con, in_force);
+  return in_force;
+}
+
 // The Vb and f3 questions, pass after pass, until the user accepts the design; yields it.
-// While the reply to a change question is a yes, a new value is taken (a reply that is no
-// number keeps the one in force), the design recomputed from it and reported.
+// While the reply to a change question is a yes, a new value is taken, the design
+// recomputed from it and reported.
 vented_design adjust_design(console& con, const driver_params& d, vented_design v) {
   do {
     con.write("\nChange Vb (Y/N)? ");
     while (reply_yes(con)) {
-      float vb = v.vb;
-      con.write("Enter new Vb (cu ft): ");
-      reply_number(con, vb);
-      v = design_for_volume(d, vb);
+      v = design_for_volume(d, ask_new_value(con, "Enter new Vb (cu ft): ", v.vb));
       print_vented_report(con, d, v);
       con.write("\nChange Vb (Y/N)? ");
     }
     con.write("\nChange f3 (Y/N)?  ");
     while (reply_yes(con)) {
-      float f3 = v.f3;
-      con.write("Enter new f3 (Hz):  ");
-      reply_number(con, f3);
-      v = design_for_f3(d, f3);
+      v = design_for_f3(d, ask_new_value(con, "Enter new f3 (Hz):  ", v.f3));
       print_vented_report(con, d, v);
       con.write("\nChange f3 (Y/N)?  ");
     }

@@ -1,9 +1,13 @@
 #include "response/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <map>
 #include <vector>
 
+#include "response/argument_scan.h"
 #include "response/option_values.h"
+#include "response/options.h"
 #include "response/response_error.h"
 
 namespace ovantic {
@@ -18,110 +22,123 @@ constexpr const char* output_notes =
     "Exit status: 0 done, 1 a design's calculation failed or output could not be written,\n"
     "2 a usage error.";
 
-// The options as typed; numbers are read after parsing, so that every message names the
-// option and the text in the same way.
+// The values of the options as typed, each occurrence as one text, and the order in which
+// the design options came.
 struct typed_options {
-  std::string qts, vas, fs;
-  std::vector<std::string> qtc, vb, f3;
-  bool filled = false;
-  std::string fb, ql;
-  std::string svg, from, to, points_per_octave;
+  std::map<std::string, std::vector<std::string>, std::less<>> values;
+  std::map<std::string, bool, std::less<>> flags;
+  // The design options' occurrences in command-line order: the option and its text.
+  std::vector<std::pair<std::string, std::string>> designs;
+
+  const std::string* one(std::string_view name) const {
+    const auto found = values.find(name);
+    return found == values.end() || found->second.empty() ? nullptr : &found->second.front();
+  }
 };
 
-void add_driver(CLI::App& sub, typed_options& o) {
-  sub.add_option("--qts", o.qts, "the driver's total Q")->required()->type_name("Q");
-  sub.add_option("--vas", o.vas, "the driver's equivalent compliance volume (cu ft)")
-      ->required()
-      ->type_name("CUFT");
-  sub.add_option("--fs", o.fs, "the driver's free-air resonance (Hz)")->required()->type_name("HZ");
+CLI::App* add_subcommand(CLI::App& app, const char* name, const char* description,
+                         typed_options& o) {
+  CLI::App* sub = app.add_subcommand(name, description);
+  for (const option_spec& spec : companion_options()) {
+    if (!takes(spec, name)) continue;
+    const std::string option_name(spec.name);
+    if (spec.arity == option_arity::flag) {
+      sub->add_flag(option_name, o.flags[option_name], std::string(spec.help));
+      continue;
+    }
+    sub->add_option(option_name, o.values[option_name], std::string(spec.help))
+        ->allow_extra_args(false)
+        ->type_name(std::string(spec.value));
+  }
+  sub->footer(output_notes);
+  return sub;
 }
 
-// An option that may be repeated or given a comma-separated list, one design a value.
-void add_list(CLI::App& sub, const char* name, std::vector<std::string>& values, const char* help,
-              const char* type) {
-  sub.add_option(name, values, help)->delimiter(',')->allow_extra_args(false)->type_name(type);
+bool is_design_option(std::string_view name) {
+  return name == "--qtc" || name == "--vb" || name == "--f3";
 }
 
-void add_table(CLI::App& sub, typed_options& o) {
-  sub.add_option("--svg", o.svg, "also draw the response into this SVG file")->type_name("FILE");
-  sub.add_option("--from", o.from, "lowest frequency of the table (Hz)")->type_name("HZ");
-  sub.add_option("--to", o.to, "highest frequency of the table (Hz)")->type_name("HZ");
-  sub.add_option("--points-per-octave", o.points_per_octave,
-                 "rows per octave, 1 to 1000 (default 24)")
-      ->type_name("N");
-  sub.footer(output_notes);
+// The design options' occurrences, in the order the parser met them.
+void note_design_order(const CLI::App& sub, typed_options& o) {
+  std::map<std::string, std::size_t> taken;
+  for (const CLI::Option* option : sub.parse_order()) {
+    const std::string name = "--" + option->get_lnames().front();
+    if (!is_design_option(name)) continue;
+    const std::size_t k = taken[name]++;
+    o.designs.emplace_back(name, o.values[name].at(k));
+  }
 }
 
-void add_closed(CLI::App& app, typed_options& o) {
-  CLI::App* closed = app.add_subcommand("closed", "closed-box designs, one per Qtc or volume");
-  add_driver(*closed, o);
-  add_list(*closed, "--qtc", o.qtc, "a wanted Qtc; repeat it or list values with commas", "Q");
-  add_list(*closed, "--vb", o.vb, "a wanted box volume (cu ft); repeat or list", "CUFT");
-  closed->add_flag("--filled", o.filled, "the boxes are filled");
-  add_table(*closed, o);
+std::optional<float> optional_quantity(const typed_options& o, const char* option) {
+  const std::string* text = o.one(option);
+  if (text == nullptr) return std::nullopt;
+  return parse_quantity(option, *text);
 }
 
-void add_vented(CLI::App& app, typed_options& o) {
-  CLI::App* vented = app.add_subcommand(
-      "vented", "vented-box designs: the alignment, or one per volume or cut-off frequency");
-  add_driver(*vented, o);
-  add_list(*vented, "--vb", o.vb, "a box volume (cu ft); repeat or list", "CUFT");
-  add_list(*vented, "--f3", o.f3, "a cut-off frequency (Hz); repeat or list", "HZ");
-  vented->add_option("--fb", o.fb, "tune every box to this frequency (Hz) instead")
-      ->type_name("HZ");
-  vented->add_option("--ql", o.ql, "the box's leakage Q (default 7, a typical box)")
-      ->type_name("Q");
-  add_table(*vented, o);
+float required_quantity(const typed_options& o, std::string_view subcommand, const char* option) {
+  const std::string* text = o.one(option);
+  if (text == nullptr) {
+    throw usage_error(std::string(subcommand) + " needs " + option + ": " +
+                      std::string(find_any_option(option)->help));
+  }
+  return parse_quantity(option, *text);
 }
 
-std::vector<float> quantities(const char* option, const std::vector<std::string>& texts) {
-  std::vector<float> values;
-  values.reserve(texts.size());
-  for (const std::string& t : texts) values.push_back(parse_quantity(option, t));
-  return values;
+output_format format_of(const typed_options& o) {
+  const std::string* text = o.one("--format");
+  if (text == nullptr || *text == "text") return output_format::text;
+  if (*text == "csv") return output_format::csv;
+  if (*text == "json") return output_format::json;
+  throw usage_error("--format: " + ovantic::quoted(*text) + " is not a format: text, csv or json");
 }
 
-std::optional<float> optional_quantity(const CLI::App& sub, const char* option,
-                                       const std::string& text) {
-  if (sub.get_option(option)->count() == 0) return std::nullopt;
-  return parse_quantity(option, text);
+std::vector<design_request> designs_of(const typed_options& o) {
+  std::vector<design_request> designs;
+  for (const auto& [option, text] : o.designs) {
+    const design_by by = option == "--qtc"  ? design_by::qtc
+                         : option == "--vb" ? design_by::volume
+                                            : design_by::f3;
+    for (const float value : parse_list(option, text)) designs.push_back({by, value});
+  }
+  return designs;
 }
 
-// The values typed for the subcommand `sub`, read and checked.
-response_request request_of(const CLI::App& sub, const typed_options& o) {
+// The values typed for `subcommand`, read and checked.
+response_request request_of(std::string_view subcommand, const typed_options& o) {
   response_request r;
-  r.kind = sub.get_name() == "closed" ? box_kind::closed : box_kind::vented;
-  r.driver.qts = parse_quantity("--qts", o.qts);
-  r.driver.vas = parse_quantity("--vas", o.vas);
-  r.driver.fs = parse_quantity("--fs", o.fs);
-  r.qtc = quantities("--qtc", o.qtc);
-  r.vb = quantities("--vb", o.vb);
-  r.f3 = quantities("--f3", o.f3);
-  r.filled = o.filled;
-  if (r.kind == box_kind::vented) {
-    r.fb = optional_quantity(sub, "--fb", o.fb);
-    r.ql = optional_quantity(sub, "--ql", o.ql).value_or(default_leakage_q);
+  r.kind = subcommand == "closed" ? box_kind::closed : box_kind::vented;
+  r.driver.qts = required_quantity(o, subcommand, "--qts");
+  r.driver.vas = required_quantity(o, subcommand, "--vas");
+  r.driver.fs = required_quantity(o, subcommand, "--fs");
+  r.designs = designs_of(o);
+  r.filled = o.flags.contains("--filled") && o.flags.at("--filled");
+  r.fb = optional_quantity(o, "--fb");
+  r.ql = optional_quantity(o, "--ql").value_or(default_leakage_q);
+  r.from = optional_quantity(o, "--from");
+  r.to = optional_quantity(o, "--to");
+  if (const std::string* ppo = o.one("--points-per-octave")) {
+    r.points_per_octave = parse_points_per_octave(*ppo);
   }
-  r.from = optional_quantity(sub, "--from", o.from);
-  r.to = optional_quantity(sub, "--to", o.to);
-  if (sub.get_option("--points-per-octave")->count() > 0) {
-    r.points_per_octave = parse_points_per_octave(o.points_per_octave);
-  }
-  r.svg_path = o.svg;
-  if (sub.get_option("--svg")->count() > 0 && r.svg_path.empty()) {
-    throw usage_error("--svg: the file name is empty");
+  r.format = format_of(o);
+  if (const std::string* svg = o.one("--svg")) {
+    r.svg_path = *svg;
   }
   return r;
 }
 
 // The parser's own words for these would be about a missing subcommand in every case.
-void require_subcommand(int argc, const char* const* argv) {
-  if (argc < 2) throw usage_error("a subcommand is required: closed or vented");
-  const std::string first = argv[1];
-  if (first != "closed" && first != "vented" && first != "--help" && first != "-h" &&
-      first != "--version") {
-    throw usage_error("expected a subcommand, closed or vented, not " + ovantic::quoted(first));
+void require_subcommand(std::span<const std::string_view> words) {
+  if (words.empty()) throw usage_error("a subcommand is required: closed or vented");
+  if (words[0] != "closed" && words[0] != "vented") {
+    throw usage_error("expected a subcommand, closed or vented, not " + ovantic::quoted(words[0]));
   }
+}
+
+bool asks_for(std::span<const std::string_view> words, std::string_view a, std::string_view b) {
+  for (const std::string_view w : words) {
+    if (w == a || w == b) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -136,22 +153,34 @@ command_line read_command_line(int argc, const char* const* argv) {
       "Run 'ovantic-response closed --help' or 'ovantic-response vented --help' for "
       "the options of each.");
   typed_options o;
-  add_closed(app, o);
-  add_vented(app, o);
-  try {
-    require_subcommand(argc, argv);
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
+  add_subcommand(app, "closed", "closed-box designs, one per Qtc or volume", o);
+  add_subcommand(app, "vented",
+                 "vented-box designs: the alignment, or one per volume or cut-off frequency", o);
+
+  const std::vector<std::string_view> words(argv + 1, argv + argc);
+  if (asks_for(words, "--version", "--version")) return {std::nullopt, version + "\n"};
+  if (asks_for(words, "--help", "-h")) {
+    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+      if (!words.empty() && sub->get_name() == words[0]) {
+        return {std::nullopt, sub->help(program_name)};
+      }
+    }
     return {std::nullopt, app.help()};
-  } catch (const CLI::CallForAllHelp&) {
-    return {std::nullopt, app.help("", CLI::AppFormatMode::All)};
-  } catch (const CLI::CallForVersion&) {
-    return {std::nullopt, version + "\n"};
+  }
+  require_subcommand(words);
+  const std::string_view subcommand = words[0];
+  std::vector<std::string> args = checked_words(subcommand, std::span(words).subspan(1));
+  args.insert(args.begin(), std::string(subcommand));
+  // The parser takes the words last first.
+  std::reverse(args.begin(), args.end());
+  try {
+    app.parse(args);
   } catch (const CLI::ParseError& e) {
+    // The words were checked, so this is a case the checks do not know: the parser's words.
     throw usage_error(e.what());
   }
-  const CLI::App& sub = *app.get_subcommands().front();
-  return {request_of(sub, o), {}};
+  note_design_order(*app.get_subcommand(std::string(subcommand)), o);
+  return {request_of(subcommand, o), {}};
 }
 
 }  // namespace ovantic

@@ -134,52 +134,50 @@ response_design vented_design_of(const response_request& r, const std::string& w
   return out;
 }
 
-std::vector<response_design> closed_designs(const response_request& r) {
-  std::vector<response_design> designs;
-  const auto what = [&] { return "design " + std::to_string(designs.size() + 1); };
-  for (const float qtc : r.qtc) {
-    require_box_for_qtc(r, qtc, what());
-    const auto d = calculate(what(), [&] { return closed_box_for_qtc(r.driver, qtc, r.filled); });
-    designs.push_back(closed_design(r, what(), d));
+response_design closed_design_for(const response_request& r, const design_request& wanted,
+                                  const std::string& what) {
+  if (wanted.by == design_by::qtc) {
+    require_box_for_qtc(r, wanted.value, what);
+    return closed_design(r, what, calculate(what, [&] {
+                           return closed_box_for_qtc(r.driver, wanted.value, r.filled);
+                         }));
   }
-  for (const float vb : r.vb) {
-    const auto d = calculate(what(), [&] { return closed_box_for_volume(r.driver, vb, r.filled); });
-    designs.push_back(closed_design(r, what(), d));
-  }
-  return designs;
+  return closed_design(r, what, calculate(what, [&] {
+                         return closed_box_for_volume(r.driver, wanted.value, r.filled);
+                       }));
 }
 
-std::vector<response_design> vented_designs(const response_request& r) {
-  std::vector<response_design> designs;
-  const auto what = [&] { return "design " + std::to_string(designs.size() + 1); };
-  if (r.vb.empty() && r.f3.empty()) {
-    const auto d = calculate(what(), [&] { return alignment_design(r.driver); });
-    designs.push_back(vented_design_of(r, what(), d));
+response_design vented_design_for(const response_request& r, const design_request& wanted,
+                                  const std::string& what) {
+  if (wanted.by == design_by::f3) {
+    return vented_design_of(r, what,
+                            calculate(what, [&] { return design_for_f3(r.driver, wanted.value); }));
   }
-  for (const float vb : r.vb) {
-    const auto d = calculate(what(), [&] { return design_for_volume(r.driver, vb); });
-    designs.push_back(vented_design_of(r, what(), d));
-  }
-  for (const float f3 : r.f3) {
-    const auto d = calculate(what(), [&] { return design_for_f3(r.driver, f3); });
-    designs.push_back(vented_design_of(r, what(), d));
-  }
-  return designs;
+  return vented_design_of(
+      r, what, calculate(what, [&] { return design_for_volume(r.driver, wanted.value); }));
 }
 
 }  // namespace
 
 std::vector<response_design> make_designs(const response_request& r) {
-  const std::size_t count = r.qtc.size() + r.vb.size() + r.f3.size();
+  const std::size_t count = r.designs.size();
   if (count > max_designs) {
     throw usage_error("at most " + std::to_string(max_designs) + " designs at once, not " +
                       std::to_string(count));
   }
+  std::vector<response_design> designs;
+  const auto what = [&] { return "design " + std::to_string(designs.size() + 1); };
   if (r.kind == box_kind::closed) {
     if (count == 0) throw usage_error("closed needs at least one --qtc or --vb");
-    return closed_designs(r);
+    for (const design_request& d : r.designs) designs.push_back(closed_design_for(r, d, what()));
+    return designs;
   }
-  return vented_designs(r);
+  if (count == 0) {
+    designs.push_back(
+        vented_design_of(r, what(), calculate(what(), [&] { return alignment_design(r.driver); })));
+  }
+  for (const design_request& d : r.designs) designs.push_back(vented_design_for(r, d, what()));
+  return designs;
 }
 
 }  // namespace ovantic

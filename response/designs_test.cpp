@@ -16,7 +16,7 @@ response_request closed_request(std::vector<float> qtc, bool filled = false) {
   r.driver.qts = 0.35f;
   r.driver.vas = 3.0f;
   r.driver.fs = 25.0f;
-  r.qtc = std::move(qtc);
+  for (const float q : qtc) r.designs.push_back({design_by::qtc, q});
   r.filled = filled;
   return r;
 }
@@ -65,7 +65,7 @@ TEST(make_designs, reports_a_design_fault_and_too_many_designs) {
   // Vas / effective volume beyond the 32-bit range.
   response_request overflow = closed_request({});
   overflow.driver.vas = 3e38f;
-  overflow.vb = {1e-10f};
+  overflow.designs = {{design_by::volume, 1e-10f}};
   EXPECT_EQ(status_of(overflow, message), status_design_fault);
   EXPECT_EQ(message, "design 1: the calculation meets an overflow");
 

@@ -1,5 +1,6 @@
 #include "response/option_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -54,6 +55,24 @@ float parse_quantity(std::string_view option, std::string_view text) {
   }
   if (!(quantity > 0.0f)) throw usage_error(name + ": " + quoted(text) + " is not above zero");
   return quantity;
+}
+
+std::vector<float> parse_list(std::string_view option, std::string_view text) {
+  const std::string name(option);
+  if (text.empty()) throw usage_error(name + ": no value given");
+  std::vector<float> values;
+  std::size_t item = 1;
+  for (std::size_t start = 0;; ++item) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string_view part = text.substr(start, comma - start);
+    if (part.empty()) {
+      throw usage_error(name + ": item " + std::to_string(item) + " of " + quoted(text) +
+                        " is empty");
+    }
+    values.push_back(parse_quantity(option, part));
+    if (comma == text.size()) return values;
+    start = comma + 1;
+  }
 }
 
 int parse_points_per_octave(std::string_view text) {

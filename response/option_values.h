@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ovantic {
 
@@ -16,6 +17,9 @@ namespace ovantic {
 // `option` and the text when the text is not a number, not finite, beyond the 32-bit range
 // or not above zero.
 float parse_quantity(std::string_view option, std::string_view text);
+// The values of a list option: `text` split at its commas, each item read as by
+// parse_quantity. An empty text or an empty item is a usage error that says which item.
+std::vector<float> parse_list(std::string_view option, std::string_view text);
 // A whole number from 1 to 1000.
 int parse_points_per_octave(std::string_view text);
 // `text` quoted for a message: non-printing bytes as \xHH, a long text cut short.

@@ -15,6 +15,23 @@ namespace ovantic {
 
 enum class box_kind { closed, vented };
 
+// How a design is asked for: by the value of one of its figures.
+enum class design_by {
+  qtc,     // a closed box of this Qtc
+  volume,  // a box of this volume (cu ft)
+  f3,      // a vented box of this cut-off frequency (Hz)
+};
+struct design_request {
+  design_by by;
+  float value;
+};
+
+enum class output_format {
+  text,  // the designs' figures as '# ' lines, then the CSV table
+  csv,   // the CSV table alone
+  json,  // one JSON document with the figures and the table
+};
+
 // At most this many designs in one run, so that the run and the picture stay bounded.
 inline constexpr std::size_t max_designs = 16;
 inline constexpr float default_leakage_q = 7.0f;
@@ -23,17 +40,15 @@ inline constexpr int default_points_per_octave = 24;
 struct response_request {
   box_kind kind = box_kind::closed;
   driver_params driver;  // no name
-  // Closed: the wanted Qtc values, then the wanted volumes. Vented: the volumes, then the
-  // cut-off frequencies; neither gives the alignment.
-  std::vector<float> qtc;
-  std::vector<float> vb;  // cu ft
-  std::vector<float> f3;  // Hz
+  // In command-line order; no vented design gives the alignment.
+  std::vector<design_request> designs;
   bool filled = false;
   std::optional<float> fb;  // Hz; replaces every vented design's tuning
   float ql = default_leakage_q;
   std::optional<float> from, to;  // Hz
   int points_per_octave = default_points_per_octave;
-  std::string svg_path;  // empty: no picture
+  output_format format = output_format::text;
+  std::string svg_path;  // empty: no picture; "-": the picture alone on standard output
 };
 
 }  // namespace ovantic

@@ -62,9 +62,11 @@ int main(int argc, char** argv) {
     return r;
   };
   response_request closed = request(box_kind::closed, 0.35f, 3.0f, 25.0f, 20.0f);
-  for (int i = 0; i < 10; ++i) closed.qtc.push_back(0.5f + 0.1f * static_cast<float>(i));
+  for (int i = 0; i < 10; ++i)
+    closed.designs.push_back({design_by::qtc, 0.5f + 0.1f * static_cast<float>(i)});
   response_request vented = request(box_kind::vented, 0.4f, 2.0f, 30.0f, 10.0f);
-  for (int i = 0; i < 10; ++i) vented.vb.push_back(1.0f + 0.5f * static_cast<float>(i));
+  for (int i = 0; i < 10; ++i)
+    vented.designs.push_back({design_by::volume, 1.0f + 0.5f * static_cast<float>(i)});
 
   std::printf("10 designs, 24 points per octave, 10 octaves (241 rows), %d repeats\n", repeats);
   measure("closed", closed, repeats);

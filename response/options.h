@@ -1,0 +1,49 @@
+// The companion's options: one table that declares every option once, for the parser, the
+// checks of the command line's words, the help and the shell completions.
+#ifndef OVANTIC_RESPONSE_OPTIONS_H_
+#define OVANTIC_RESPONSE_OPTIONS_H_
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ovantic {
+
+// How an option takes its value.
+enum class option_arity {
+  flag,  // no value
+  one,   // one value, given at most once
+  list,  // a value each time it is given, each a comma-separated list
+};
+
+// Which subcommands take an option.
+enum class option_scope { both, closed, vented };
+
+struct option_spec {
+  std::string_view name;  // "--qts"
+  option_arity arity;
+  option_scope scope;
+  std::string_view value;  // what its value is, for the help and messages: "Q", "FILE"
+  std::string_view help;
+  bool required = false;
+};
+
+// Every option of the companion, in the order the help lists them.
+std::span<const option_spec> companion_options();
+
+// Whether subcommand `subcommand` ("closed" or "vented") takes `option`.
+bool takes(const option_spec& option, std::string_view subcommand);
+
+// The option named `name` ("--qts") that `subcommand` takes, or nullptr.
+const option_spec* find_option(std::string_view subcommand, std::string_view name);
+
+// The option of any subcommand named `name`, or nullptr.
+const option_spec* find_any_option(std::string_view name);
+
+// The option of `subcommand` whose name is nearest to `name` (a letter or two off, or a
+// prefix), or empty when none is near.
+std::string nearest_option(std::string_view subcommand, std::string_view name);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_RESPONSE_OPTIONS_H_

@@ -10,6 +10,9 @@ namespace ovantic {
 inline constexpr double cubic_metres_per_cubic_foot = 0.028316846592;
 inline constexpr double metres_per_inch = 0.0254;
 
+// The speed of sound in air at room temperature, m/s.
+inline constexpr double speed_of_sound = 343.0;
+
 }  // namespace ovantic
 
 #endif  // OVANTIC_ACOUSTICS_UNITS_H_

@@ -50,29 +50,38 @@ mode_t new_mode(bool exists, const struct stat& existing) {
   return 0666 & ~mask;
 }
 
-// Writes `data` to a new file beside `target` and renames it over `target`.
-int write_beside_and_rename(const std::string& target, std::string_view data, mode_t mode) {
+// Writes `data` to a new file beside `target` under `temporary`; yields 0 or the errno, with
+// no file left behind on a failure.
+int write_beside(const std::string& target, std::string_view data, mode_t mode,
+                 std::string& temporary) {
   const std::size_t slash = target.rfind('/');
   if (slash != std::string::npos && slash + 1 == target.size()) return EISDIR;
   const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   // A short name of its own, so that a target whose name is as long as a name may be
   // still gets one beside it.
-  std::string temporary = directory + ".ovantic-response-XXXXXX";
+  temporary = directory + ".ovantic-response-XXXXXX";
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return errno;
+  if (fd < 0) {
+    temporary.clear();
+    return errno;
+  }
   // mkstemp makes the file private; it gets the permissions it is to have.
   bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, data.data(), data.size());
   int error = errno;
   if (::close(fd) != 0 && ok) ok = false, error = errno;
-  if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) return 0;
-  if (ok) error = errno;
+  if (ok) return 0;
   ::unlink(temporary.c_str());
+  temporary.clear();
   return error;
 }
 
 }  // namespace
 
-int replace_file(const std::string& path, std::string_view data) {
+file_replacement::~file_replacement() {
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+int file_replacement::prepare(const std::string& path, std::string_view data) {
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   struct stat out {};
@@ -81,11 +90,28 @@ int replace_file(const std::string& path, std::string_view data) {
   }
   // There is no half file to hide in a pipe, a terminal or a device, and it must not be
   // replaced.
-  if (exists && !S_ISREG(existing.st_mode)) return write_in_place(path, data);
+  if (exists && !S_ISREG(existing.st_mode)) {
+    target_ = path;
+    data_ = data;
+    in_place_ = true;
+    return 0;
+  }
   int error = 0;
-  const std::string target = followed(path, error);
+  target_ = followed(path, error);
   if (error != 0) return error;
-  return write_beside_and_rename(target, data, new_mode(exists, existing));
+  return write_beside(target_, data, new_mode(exists, existing), temporary_);
+}
+
+int file_replacement::commit() {
+  if (in_place_) {
+    in_place_ = false;
+    return write_in_place(target_, data_);
+  }
+  if (temporary_.empty()) return 0;
+  const int error = std::rename(temporary_.c_str(), target_.c_str()) == 0 ? 0 : errno;
+  if (error != 0) ::unlink(temporary_.c_str());
+  temporary_.clear();
+  return error;
 }
 
 }  // namespace ovantic

@@ -24,11 +24,7 @@ int run(int argc, const char* const* argv, fd_sink& out, fd_sink& errors) {
       out.write(line.text);
       return 0;
     }
-    write_response(*line.request, out);
-    if (out.failed()) {
-      report(errors, "cannot write the table to standard output");
-      return status_design_fault;
-    }
+    write_response(*line.request, out, errors);
     return 0;
   } catch (const response_error& e) {
     report(errors, e.message);

@@ -64,47 +64,91 @@ auto calculate(const std::string& what, calculation calc) {
   }
 }
 
-// Every figure that the response is drawn from must be finite and above zero.
-void require_positive(const std::string& what, std::initializer_list<float> figures) {
+// Whether every figure that the response is drawn from is finite and above zero.
+bool all_positive(std::initializer_list<float> figures) {
   for (const float f : figures) {
-    if (!(f > 0.0f) || !std::isfinite(f)) {
-      throw design_fault(what + ": the design's figures are out of range for a response");
-    }
+    if (!(f > 0.0f) || !std::isfinite(f)) return false;
   }
+  return true;
+}
+
+constexpr const char* out_of_range = "its figures are out of range for a response";
+
+// Why no box gives `qtc` with this driver and fill, or nothing when one does: the Qtc must
+// lie between that of an infinite box (the driver's Qts with the box's losses) and the loss
+// Q, where the volume comes out infinite, negative or zero.
+std::optional<std::string> impossible_qtc(const response_request& r, float qtc,
+                                          const closed_box_design& d) {
+  const fill_row& row = fill_table[r.filled ? 1 : 0];
+  const std::string box = r.filled ? "a filled box" : "an unfilled box";
+  if (qtc > row.loss_q) {
+    return "cannot be built: no box reaches a Qtc of " + shortest(qtc) + "; in " + box +
+           " it must lie below the box's loss Q of " + shortest(row.loss_q);
+  }
+  if (!(d.vb > 0.0f)) {
+    const float lowest = calculate("", [&] { return q_with_losses(r.driver.qts, row.loss_q); });
+    return "cannot be built: a Qtc of " + shortest(qtc) +
+           " needs a box of negative volume; with Qts " + shortest(r.driver.qts) + " in " + box +
+           " it must lie above " + shortest(lowest) + ", the Qtc of a box of infinite volume";
+  }
+  return std::nullopt;
+}
+
+// At the loss Q itself the chain divides by zero, as the conversation does: a usage error
+// with the Qtc's limits instead.
+void require_chain_for_qtc(const response_request& r, float qtc) {
+  const fill_row& row = fill_table[r.filled ? 1 : 0];
+  if (qtc != row.loss_q) return;
+  const float lowest = calculate("", [&] { return q_with_losses(r.driver.qts, row.loss_q); });
+  throw usage_error("--qtc " + shortest(qtc) + ": no box gives this Qtc with Qts " +
+                    shortest(r.driver.qts) + (r.filled ? " in a filled box" : "") +
+                    "; it must lie above " + shortest(lowest) + " and below " +
+                    shortest(row.loss_q));
 }
 
 response_design closed_design(const response_request& r, const std::string& what,
-                              const closed_box_design& d) {
+                              const closed_box_design& d, std::optional<std::string> impossible) {
   response_design out;
-  out.legend =
-      "Qtc " + conversation_fixed(d.qtc, 3) + ", Vb " + conversation_fixed(d.vb, 2) + " cu ft";
-  if (r.filled) out.legend += ", filled";
-  report_text report{"# " + what + ": closed, " + out.legend + "\n"};
+  out.kind = box_kind::closed;
+  out.legend = "closed, Vb " + conversation_fixed(d.vb, 2) + " cu ft, Qtc " +
+               conversation_fixed(d.qtc, 3) + ", Fc " + conversation_fixed(d.fc, 2) + " Hz, " +
+               (r.filled ? "filled" : "unfilled");
+  report_text report{"# " + what + ": " + out.legend + "\n# " + what +
+                     " formulas, as the conversation prints them:\n"};
   write_closed_box_figures(report, "# ", d);
   out.report = std::move(report.text);
-  require_positive(what, {d.vb, d.qtc, d.fc, d.f3});
-  out.model = closed_box_model(wide(d.fc), wide(d.qtc));
+  out.formulas = {{"vb_cu_ft", d.vb, 2},
+                  {"qtc", d.qtc, 3},
+                  {"fc_hz", d.fc, 2},
+                  {"f3_hz", d.f3, 2},
+                  {"ripple_db", d.ripple, 3}};
+  if (!impossible && !all_positive({d.vb, d.qtc, d.fc, d.f3})) impossible = out_of_range;
+  if (impossible) {
+    out.warnings.push_back(*impossible);
+  } else {
+    out.model = closed_box_model(wide(d.fc), wide(d.qtc));
+  }
   out.f3_hz = wide(d.f3);
   out.top_hz = wide(std::fmax(r.driver.fs, d.fc));
   return out;
 }
 
-// A Qtc that the chain turns into a box: between the Qtc of an infinite box (the driver's
-// Qts with the box's losses) and the loss Q, where the volume would come out infinite,
-// negative or zero.
-void require_box_for_qtc(const response_request& r, float qtc, const std::string& what) {
-  const fill_row& row = fill_table[r.filled ? 1 : 0];
-  const float qts = r.driver.qts;
-  const float lowest = calculate(what, [&] { return q_with_losses(qts, row.loss_q); });
-  // At the loss Q itself the chain divides by zero; the test comes first.
-  const bool possible = qtc < row.loss_q && calculate(what, [&] {
-                          return ratio_from_q(q_without_losses(qtc, row.loss_q), qts) > 1.0f;
-                        });
-  if (!possible) {
-    throw usage_error("--qtc " + shortest(qtc) + ": no box gives this Qtc with Qts " +
-                      shortest(qts) + (r.filled ? " in a filled box" : "") +
-                      "; it must lie above " + shortest(lowest) + " and below " +
-                      shortest(row.loss_q));
+// A tuning this far from the driver's resonance, either way, is beyond what the box's model
+// describes.
+constexpr double farthest_tuning_ratio = 4.0;
+
+void add_vented_warnings(const response_request& r, float fb, response_design& out) {
+  if (qts_too_high_for_vented(r.driver.qts)) {
+    out.warnings.push_back("a Qts of " + shortest(r.driver.qts) + " is above " +
+                           conversation_fixed(static_cast<float>(highest_vented_qts), 1) +
+                           ", too high for a vented box: its formulas' figures mean little");
+  }
+  const double ratio = wide(fb) / wide(r.driver.fs);
+  if (ratio > farthest_tuning_ratio || ratio < 1.0 / farthest_tuning_ratio) {
+    out.warnings.push_back("tuned to " + conversation_fixed(fb, 2) + " Hz, " +
+                           fixed_text(ratio, 2) +
+                           " times Fs: so far from the driver's resonance the box's model "
+                           "means little");
   }
 }
 
@@ -112,23 +156,41 @@ response_design vented_design_of(const response_request& r, const std::string& w
                                  const vented_design& d) {
   const float fb = r.fb.value_or(d.fb);
   response_design out;
-  out.legend =
-      "Vb " + conversation_fixed(d.vb, 2) + " cu ft, Fb " + conversation_fixed(fb, 2) + " Hz";
-  report_text report{"# " + what + ": vented, " + out.legend + ", Ql " +
-                     conversation_fixed(r.ql, 2) + "\n"};
+  out.kind = box_kind::vented;
+  out.legend = "vented, Vb " + conversation_fixed(d.vb, 2) + " cu ft, Fb " +
+               conversation_fixed(fb, 2) + " Hz, Ql " + conversation_fixed(r.ql, 2);
+  report_text report{"# " + what + ": " + out.legend + "\n# " + what +
+                     " formulas, as the conversation prints them:\n"};
   // The conversation's warning, as a comment of the table.
   if (qts_too_high_for_vented(r.driver.qts)) {
     report.write("# ");
     report.write(qts_too_high_warning);
   }
   write_vented_figures(report, "# ", r.driver, d);
-  if (r.fb) report.write("# Tuned to Fb: " + conversation_fixed(fb, 2) + " Hz\n");
+  if (r.fb) {
+    out.tuned_fb = fb;
+    report.write("# " + what + " tuned to Fb " + conversation_fixed(fb, 2) +
+                 " Hz instead of the formulas' " + conversation_fixed(d.fb, 2) +
+                 " Hz: its curve is the tuned box's\n");
+  }
   out.report = std::move(report.text);
-  require_positive(what, {d.vb, d.f3, fb});
-  const small_signal driver{wide(r.driver.qts), wide(r.driver.vas) * cubic_metres_per_cubic_foot,
-                            wide(r.driver.fs)};
-  out.model =
-      vented_box_model(driver, {wide(d.vb) * cubic_metres_per_cubic_foot, wide(fb), wide(r.ql)});
+  out.formulas = {{"vas_cu_ft", r.driver.vas, 2},
+                  {"fs_hz", r.driver.fs, 2},
+                  {"vb_cu_ft", d.vb, 2},
+                  {"f3_hz", d.f3, 2},
+                  {"fb_hz", d.fb, 2},
+                  {"max_ref_efficiency_percent", d.max_eff, 2},
+                  {"app_ref_efficiency_percent", d.app_eff, 2},
+                  {"ripple_db", d.ripple, 2}};
+  add_vented_warnings(r, fb, out);
+  if (all_positive({d.vb, d.f3, fb})) {
+    const small_signal driver{wide(r.driver.qts), wide(r.driver.vas) * cubic_metres_per_cubic_foot,
+                              wide(r.driver.fs)};
+    out.model =
+        vented_box_model(driver, {wide(d.vb) * cubic_metres_per_cubic_foot, wide(fb), wide(r.ql)});
+  } else {
+    out.warnings.emplace_back(out_of_range);
+  }
   out.f3_hz = wide(d.f3);
   out.top_hz = wide(std::fmax(r.driver.fs, fb));
   return out;
@@ -137,14 +199,14 @@ response_design vented_design_of(const response_request& r, const std::string& w
 response_design closed_design_for(const response_request& r, const design_request& wanted,
                                   const std::string& what) {
   if (wanted.by == design_by::qtc) {
-    require_box_for_qtc(r, wanted.value, what);
-    return closed_design(r, what, calculate(what, [&] {
-                           return closed_box_for_qtc(r.driver, wanted.value, r.filled);
-                         }));
+    require_chain_for_qtc(r, wanted.value);
+    const closed_box_design d =
+        calculate(what, [&] { return closed_box_for_qtc(r.driver, wanted.value, r.filled); });
+    return closed_design(r, what, d, impossible_qtc(r, wanted.value, d));
   }
-  return closed_design(r, what, calculate(what, [&] {
-                         return closed_box_for_volume(r.driver, wanted.value, r.filled);
-                       }));
+  const closed_box_design d =
+      calculate(what, [&] { return closed_box_for_volume(r.driver, wanted.value, r.filled); });
+  return closed_design(r, what, d, std::nullopt);
 }
 
 response_design vented_design_for(const response_request& r, const design_request& wanted,

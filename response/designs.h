@@ -3,6 +3,7 @@
 #ifndef OVANTIC_RESPONSE_DESIGNS_H_
 #define OVANTIC_RESPONSE_DESIGNS_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,17 +12,35 @@
 
 namespace ovantic {
 
-struct response_design {
-  std::string legend;  // names the design by its figures: "Qtc 0.707, Vb 1.23 cu ft"
-  std::string report;  // the design's title and report lines, each behind "# "
-  high_pass model;
-  double f3_hz;   // the design's own F3 figure
-  double top_hz;  // the highest of Fs and the design's Fc or Fb
+// One figure of the conversation's formulas, as its report prints it.
+struct formula_figure {
+  const char* key;  // "vb_cu_ft", "qtc", ...
+  float value;
+  int decimals;
 };
 
-// The designs of the request, in order. Throws a usage error for a request that no box can
-// meet (too many designs; a Qtc that no box volume gives) and a design fault for a design
-// whose calculation meets an arithmetic fault or a domain error.
+struct response_design {
+  box_kind kind = box_kind::closed;
+  // The design by its kind, volume, tuning, Ql and fill: "closed, Vb 0.33 cu ft, Qtc 1.000,
+  // Fc 79.37 Hz, unfilled".
+  std::string legend;
+  // Its '# ' lines: the title, then the conversation's report lines.
+  std::string report;
+  std::vector<formula_figure> formulas;
+  std::optional<float> tuned_fb;  // Hz: the tuning that replaces the formulas' Fb
+  // What makes the design doubtful or impossible, each in words.
+  std::vector<std::string> warnings;
+  // The response; none for a box that cannot be built.
+  std::optional<high_pass> model;
+  double f3_hz = 0.0;   // the formulas' F3
+  double top_hz = 0.0;  // the highest of Fs and the design's Fc or Fb
+};
+
+// The designs of the request, in order. A box that cannot be built (a negative volume, a
+// Qtc no box gives) keeps its figures, as the conversation prints them, and gets a warning
+// and no response. Throws a usage error for too many designs or none, and a design fault
+// for a design whose calculation meets an arithmetic fault or a domain error, where the
+// conversation would stop.
 std::vector<response_design> make_designs(const response_request& request);
 
 }  // namespace ovantic

@@ -31,10 +31,10 @@ class counting_sink final : public byte_sink {
 
 void measure(const char* name, const response_request& request, int repeats) {
   counting_sink out;
-  write_response(request, out);  // warm-up, and the size of one table
+  write_response(request, out, out);  // warm-up, and the size of one table
   const std::size_t table_bytes = out.bytes;
   const double start = cpu_seconds();
-  for (int i = 0; i < repeats; ++i) write_response(request, out);
+  for (int i = 0; i < repeats; ++i) write_response(request, out, out);
   const double per_table = (cpu_seconds() - start) / repeats;
   std::printf("%s: %zu bytes per table, %.1f microseconds of CPU per table\n", name, table_bytes,
               per_table * 1e6);

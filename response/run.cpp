@@ -10,6 +10,7 @@
 #include "response/designs.h"
 #include "response/fixed_text.h"
 #include "response/grid.h"
+#include "response/json_output.h"
 #include "response/plot.h"
 #include "response/response_error.h"
 #include "response/table.h"
@@ -19,41 +20,59 @@ namespace ovantic {
 namespace {
 
 std::string hz(double value) {
-  std::string text;
-  append_fixed(text, value, figure_frequency_decimals);
-  return text;
+  return fixed_text(value, figure_frequency_decimals);
 }
 
-response_error fault(std::size_t index, const std::string& what) {
-  return design_fault("design " + std::to_string(index + 1) + ": " + what);
+response_error fault(std::size_t number, const std::string& what) {
+  return design_fault("design " + std::to_string(number) + ": " + what);
 }
 
-// The curves of the designs with their figures; the lowest -3 dB figure and the highest
-// resonance or tuning among them, which the default range follows.
-struct read_curves {
+// The designs with their curves: the figures read off each, the designs that have a
+// response, and the lowest -3 dB figure and the highest resonance or tuning among them,
+// which the default range follows.
+struct worked_out {
+  std::vector<response_design> designs;
+  std::vector<design_result> results;
+  std::vector<table_design> columns;
   std::vector<plot_curve> curves;
   double lowest = HUGE_VAL, highest = 0.0;
 };
 
-read_curves curves_of(const std::vector<response_design>& designs) {
-  read_curves read;
-  for (std::size_t i = 0; i < designs.size(); ++i) {
-    const response_design& d = designs[i];
-    curve_figures figures = read_curve(d.model);
-    if (!figures.finite) throw fault(i, "its response is beyond the range of the arithmetic");
-    read.lowest = std::min(read.lowest, d.f3_hz);
-    if (figures.minus_3db_hz) read.lowest = std::min(read.lowest, *figures.minus_3db_hz);
-    read.highest = std::max(read.highest, d.top_hz);
-    read.curves.push_back({d.legend, d.model, figures});
+void add_curve(worked_out& w, std::size_t number, const response_design& d,
+               const curve_figures& figures) {
+  w.columns.push_back({number, *d.model});
+  w.curves.push_back({d.legend, *d.model, figures});
+  w.lowest = std::min(w.lowest, d.f3_hz);
+  if (figures.minus_3db_hz) w.lowest = std::min(w.lowest, *figures.minus_3db_hz);
+  if (figures.dip) w.lowest = std::min(w.lowest, figures.dip->first_rise_hz);
+  w.highest = std::max(w.highest, d.top_hz);
+}
+
+worked_out work_out(const response_request& request) {
+  worked_out w;
+  w.designs = make_designs(request);
+  for (std::size_t i = 0; i < w.designs.size(); ++i) {
+    const response_design& d = w.designs[i];
+    w.results.push_back({&d, std::nullopt});
+    if (!d.model) continue;
+    const curve_figures figures = read_curve(*d.model);
+    if (!figures.finite) throw fault(i + 1, "its response is beyond the range of the arithmetic");
+    w.results.back().curve = figures;
+    add_curve(w, i + 1, d, figures);
   }
-  return read;
+  if (w.columns.empty()) {
+    // No design has a response: the range of the driver's own.
+    w.lowest = static_cast<double>(request.driver.fs);
+    w.highest = w.lowest;
+  }
+  return w;
 }
 
 // The table's rows: as asked for, or by default the whole roll-off and the pass band of
 // every design.
-grid_range range_of(const response_request& request, const read_curves& read) {
-  const double from = request.from ? static_cast<double>(*request.from) : read.lowest / 4.0;
-  const double to = request.to ? static_cast<double>(*request.to) : read.highest * 8.0;
+grid_range range_of(const response_request& request, const worked_out& w) {
+  const double from = request.from ? static_cast<double>(*request.from) : w.lowest / 4.0;
+  const double to = request.to ? static_cast<double>(*request.to) : w.highest * 8.0;
   if (!request.from && !request.to && !(from < to)) {
     // Only designs far outside any audible range get here; the user gave no range.
     throw design_fault("the designs give no range of frequencies to tabulate (from " + hz(from) +
@@ -79,37 +98,87 @@ std::string picture_title(const response_request& request) {
          conversation_fixed(d.fs, 2) + " Hz";
 }
 
-void write_picture(const response_request& request, const grid_range& range,
-                   const read_curves& read) {
-  const std::string svg =
-      response_svg(picture_title(request), grid_frequency(range.first, range.per_octave),
-                   grid_frequency(range.last, range.per_octave), read.curves);
-  if (const int error = replace_file(request.svg_path, svg)) {
-    throw design_fault("cannot write '" + request.svg_path + "': " + std::strerror(error));
+std::string picture(const response_request& request, const grid_range& range, const worked_out& w) {
+  return response_svg(picture_title(request), grid_frequency(range.first, range.per_octave),
+                      grid_frequency(range.last, range.per_octave), w.curves);
+}
+
+response_error unwritable(const std::string& path, int error) {
+  return design_fault("cannot write '" + path + "': " + std::strerror(error));
+}
+
+// The text format's comment lines: each design's report and warnings, the figures read off
+// its curve, and which columns belong to which design.
+std::string comment_lines(const worked_out& w) {
+  std::string head;
+  for (std::size_t i = 0; i < w.designs.size(); ++i) {
+    head += w.designs[i].report;
+    for (const std::string& warning : w.designs[i].warnings) {
+      head += "# warning: design " + std::to_string(i + 1) + " " + warning + "\n";
+    }
+  }
+  for (std::size_t i = 0; i < w.results.size(); ++i) {
+    if (w.results[i].curve) head += curve_line(i + 1, *w.results[i].curve);
+  }
+  head +=
+      "# columns: frequency_hz, then level_db_N, phase_deg_N and group_delay_ms_N of design N\n";
+  for (std::size_t i = 0; i < w.designs.size(); ++i) {
+    head += "#   N = " + std::to_string(i + 1) + ": " + w.designs[i].legend +
+            (w.designs[i].model ? "\n" : " (no columns: it cannot be built)\n");
+  }
+  return head;
+}
+
+// The warnings where the table has no comment lines: on standard error.
+void warn(const worked_out& w, byte_sink& errors) {
+  for (std::size_t i = 0; i < w.designs.size(); ++i) {
+    for (const std::string& warning : w.designs[i].warnings) {
+      errors.write("ovantic-response: warning: design " + std::to_string(i + 1) + " " + warning +
+                   "\n");
+    }
+  }
+}
+
+void write_output(const response_request& request, const worked_out& w, const grid_range& range,
+                  byte_sink& out, byte_sink& errors) {
+  switch (request.format) {
+    case output_format::text:
+      out.write(comment_lines(w));
+      write_table(range, w.columns, table_style::csv, out);
+      break;
+    case output_format::csv:
+      warn(w, errors);
+      write_table(range, w.columns, table_style::csv, out);
+      break;
+    case output_format::json:
+      write_json(request, w.results, range, w.columns, out);
+      break;
   }
 }
 
 }  // namespace
 
-void write_response(const response_request& request, byte_sink& out) {
-  const std::vector<response_design> designs = make_designs(request);
-  const read_curves read = curves_of(designs);
-  const grid_range range = range_of(request, read);
-  std::vector<high_pass> models;
-  models.reserve(designs.size());
-  for (const response_design& d : designs) models.push_back(d.model);
-  if (const auto bad = find_non_finite(range, models)) {
-    throw fault(bad->model, "its response is not finite at " + hz(bad->frequency_hz) + " Hz");
+void write_response(const response_request& request, byte_sink& out, byte_sink& errors) {
+  const worked_out w = work_out(request);
+  const grid_range range = range_of(request, w);
+  if (const auto bad = find_non_finite(range, w.columns)) {
+    throw fault(bad->number, "its response is not finite at " + hz(bad->frequency_hz) + " Hz");
   }
-
-  if (!request.svg_path.empty()) write_picture(request, range, read);
-  std::string head;
-  for (const response_design& d : designs) head += d.report;
-  for (std::size_t i = 0; i < read.curves.size(); ++i) {
-    head += curve_line(i + 1, read.curves[i].figures);
+  if (request.svg_path == "-") {
+    out.write(picture(request, range, w));
+    if (out.failed()) throw design_fault("cannot write the picture to standard output");
+    return;
   }
-  out.write(head);
-  write_table(range, models, out);
+  // The picture waits beside its file until the table is out.
+  file_replacement replacement;
+  if (!request.svg_path.empty()) {
+    if (const int error = replacement.prepare(request.svg_path, picture(request, range, w))) {
+      throw unwritable(request.svg_path, error);
+    }
+  }
+  write_output(request, w, range, out, errors);
+  if (out.failed()) throw design_fault("cannot write the table to standard output");
+  if (const int error = replacement.commit()) throw unwritable(request.svg_path, error);
 }
 
 }  // namespace ovantic

@@ -12,10 +12,12 @@ class byte_sink;
 // The most rows a table may have.
 inline constexpr long long max_rows = 100000;
 
-// Works out everything the request asks for, then writes the picture (when asked for) and
-// the table to `out`. Nothing is written before every check has passed: a response_error
-// leaves `out` and the picture's file untouched.
-void write_response(const response_request& request, byte_sink& out);
+// Works out everything the request asks for, then writes the output in the request's format
+// to `out` (warnings that have no place there to `errors`), then puts the picture in place
+// (when asked for; "-": the picture alone to `out`). Nothing is written before every check
+// has passed: a response_error for a request leaves `out` and the picture's file untouched.
+// When `out` fails, the picture's file is left as it was and a design fault says so.
+void write_response(const response_request& request, byte_sink& out, byte_sink& errors);
 
 }  // namespace ovantic
 

@@ -11,22 +11,10 @@ namespace {
 // Output is handed on in blocks of about this size.
 constexpr std::size_t block_size = 1 << 16;
 
-std::string header(std::size_t designs) {
-  std::string text = "frequency_hz";
-  for (std::size_t i = 1; i <= designs; ++i) {
-    const std::string n = std::to_string(i);
-    for (const char* column : {",level_db_", ",phase_deg_", ",group_delay_ms_"}) {
-      text += column;
-      text += n;
-    }
-  }
-  return text + '\n';
-}
-
-void append_row(std::string& block, double f, std::span<const high_pass> models) {
+void append_row(std::string& block, double f, std::span<const table_design> designs) {
   append_fixed(block, f, frequency_decimals);
-  for (const high_pass& m : models) {
-    const response_point p = evaluate(m, f);
+  for (const table_design& d : designs) {
+    const response_point p = evaluate(d.model, f);
     block += ',';
     append_fixed(block, p.level_db, level_decimals);
     block += ',';
@@ -34,26 +22,46 @@ void append_row(std::string& block, double f, std::span<const high_pass> models)
     block += ',';
     append_fixed(block, p.group_delay_ms, delay_decimals);
   }
-  block += '\n';
 }
 
 }  // namespace
 
+std::vector<std::string> table_columns(std::span<const table_design> designs) {
+  std::vector<std::string> columns = {"frequency_hz"};
+  for (const table_design& d : designs) {
+    const std::string n = std::to_string(d.number);
+    for (const char* column : {"level_db_", "phase_deg_", "group_delay_ms_"}) {
+      columns.push_back(column + n);
+    }
+  }
+  return columns;
+}
+
 std::optional<table_fault> find_non_finite(const grid_range& range,
-                                           std::span<const high_pass> models) {
+                                           std::span<const table_design> designs) {
   for (std::int64_t k = range.first; k <= range.last; ++k) {
     const double f = grid_frequency(k, range.per_octave);
-    for (std::size_t i = 0; i < models.size(); ++i) {
-      if (!finite_at(models[i], f)) return table_fault{i, f};
+    for (const table_design& d : designs) {
+      if (!finite_at(d.model, f)) return table_fault{d.number, f};
     }
   }
   return std::nullopt;
 }
 
-void write_table(const grid_range& range, std::span<const high_pass> models, byte_sink& out) {
-  std::string block = header(models.size());
+void write_table(const grid_range& range, std::span<const table_design> designs, table_style style,
+                 byte_sink& out) {
+  std::string block;
+  if (style == table_style::csv) {
+    for (const std::string& column : table_columns(designs)) {
+      block += block.empty() ? "" : ",";
+      block += column;
+    }
+    block += '\n';
+  }
   for (std::int64_t k = range.first; k <= range.last; ++k) {
-    append_row(block, grid_frequency(k, range.per_octave), models);
+    if (style == table_style::json) block += k == range.first ? "[" : ",\n[";
+    append_row(block, grid_frequency(k, range.per_octave), designs);
+    block += style == table_style::json ? "]" : "\n";
     if (block.size() >= block_size) {
       out.write(block);
       block.clear();

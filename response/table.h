@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "acoustics/transfer.h"
 #include "response/grid.h"
@@ -20,18 +22,33 @@ inline constexpr int level_decimals = 3;
 inline constexpr int phase_decimals = 2;
 inline constexpr int delay_decimals = 3;
 
-// The first row at which some model gives a value that is not finite, with the model's
-// index and the row's frequency; nothing when every value is finite.
+// A design's columns: its number, which names them ("level_db_3"), and its response.
+struct table_design {
+  std::size_t number;
+  high_pass model;
+};
+
+// The first row at which some design gives a value that is not finite, with the design's
+// number and the row's frequency; nothing when every value is finite.
 struct table_fault {
-  std::size_t model;
+  std::size_t number;
   double frequency_hz;
 };
 std::optional<table_fault> find_non_finite(const grid_range& range,
-                                           std::span<const high_pass> models);
+                                           std::span<const table_design> designs);
 
-// The header row and one row per grid point: the frequency, then level (dB), phase
-// (degrees) and group delay (ms) of each model in turn.
-void write_table(const grid_range& range, std::span<const high_pass> models, byte_sink& out);
+// "frequency_hz", then "level_db_N", "phase_deg_N" and "group_delay_ms_N" of each design.
+std::vector<std::string> table_columns(std::span<const table_design> designs);
+
+enum class table_style {
+  csv,   // the header row, then one line a row
+  json,  // the rows as JSON arrays ("[f,l,p,d]"), separated by ",\n", without a header
+};
+
+// One row per grid point: the frequency, then the level (dB), phase (degrees) and group
+// delay (ms) of each design in turn, each with its column's digits.
+void write_table(const grid_range& range, std::span<const table_design> designs, table_style style,
+                 byte_sink& out);
 
 }  // namespace ovantic
 

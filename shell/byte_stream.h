@@ -33,6 +33,8 @@ class byte_sink {
   virtual ~byte_sink() = default;
   virtual void write(const char* data, std::size_t size) = 0;
   void write(std::string_view text) { write(text.data(), text.size()); }
+  // Some write failed (a closed pipe, a full disk): what was written since is lost.
+  virtual bool failed() const { return false; }
 };
 
 // Writes all of `data` to `fd`, going on after a partial write or an interruption and
@@ -59,8 +61,7 @@ class fd_sink final : public byte_sink {
   explicit fd_sink(int fd) : fd_(fd) {}
   using byte_sink::write;
   void write(const char* data, std::size_t size) override;
-  // Some write failed: what was written since is lost.
-  bool failed() const { return failed_; }
+  bool failed() const override { return failed_; }
 
  private:
   int fd_;

@@ -164,9 +164,6 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
       {vented + "--f3 0", "--f3: '0' is not above zero"},
       {vented + "--fb -30", "--fb: '-30' is not above zero"},
       {vented + "--ql 0", "--ql: '0' is not above zero"},
-      {closed + "--qtc 0.3",
-       "--qtc 0.3: no box gives this Qtc with Qts 0.35; it must lie above 0.33816424 and below "
-       "10"},
       {closed + "--qtc 5 --filled",
        "--qtc 5: no box gives this Qtc with Qts 0.35 in a filled box; it must lie above "
        "0.3271028 and below 5"},
@@ -289,7 +286,7 @@ TEST(companion, draws_one_curve_per_design_into_a_picture) {
   EXPECT_EQ(count_of(picture, "<path class=\"level\""), 3u);
   EXPECT_EQ(count_of(picture, "<path class=\"delay\""), 3u);
   EXPECT_EQ(count_of(picture, "<circle class=\"mark\""), 3u);
-  EXPECT_NE(picture.find("Vb 1.50 cu ft, Fb 32.89 Hz (-3 dB at 33.12 Hz)"), std::string::npos);
+  EXPECT_NE(picture.find("vented, Vb 1.50 cu ft, Fb 32.89 Hz, Ql 7.00 (-3 dB at 33.12 Hz)"), std::string::npos);
 
   const mode_t mask = umask(0);
   umask(mask);

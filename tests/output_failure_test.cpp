@@ -89,7 +89,7 @@ run_result run_with_broken_output(const std::string& input, broken_output how,
     out = temporary_file();
     in_child = limit_file_size;
   }
-  const run_result result = run_on_output(input, out, in_child);
+  run_result result = run_on_output(input, out, in_child);
   written = file_text(out);
   close(out);
   return result;

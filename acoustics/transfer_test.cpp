@@ -9,7 +9,7 @@
 namespace ovantic {
 namespace {
 
-// The vented box from the classic alignment: Qts 0.3827, Vb = Vas / sqrt 2, Fb = Fs
+// The classic vented alignment: Qts 0.3827, Vb = Vas / sqrt 2, Fb = Fs
 // and practically no losses.
 high_pass classic_alignment() {
   return vented_box_model({0.3827, 1.0, 30.0}, {1.0 / std::numbers::sqrt2, 30.0, 1e12});
@@ -33,6 +33,40 @@ TEST(vented_box_model, classic_alignment_has_the_known_coefficients_and_half_pow
     EXPECT_GT(level, previous - 1e-4) << "step " << i;
     EXPECT_LT(level, 0.0005) << "step " << i;
     previous = level;
+  }
+}
+
+// The circuit: the driver's series resonance (ws, Qts) loaded by the box's compliance, its
+// leakage and the vent in parallel (a resonance wb with Q Ql), coupled by alpha = Vas / Vb.
+// Its denominator in s is
+//   (s^2 + s wb/Ql + wb^2) (s^2 + s ws/Qts + ws^2) + alpha ws^2 s^2
+//   = s^4 + (wb/Ql + ws/Qts) s^3 + ((alpha + 1) ws^2 + wb^2 + ws wb / (Ql Qts)) s^2
+//     + (wb^2 ws / Qts + ws^2 wb / Ql) s + ws^2 wb^2.
+// Divided through by w0 = sqrt(ws wb), with h = wb / ws, its coefficients are
+//   a1 = sqrt(h) / Ql + 1 / (sqrt(h) Qts),  a2 = (alpha + 1) / h + h + 1 / (Ql Qts),
+//   a3 = sqrt(h) / Qts + 1 / (sqrt(h) Ql).
+// Worked by hand for a tuning above Fs and one below it:
+//   Qts 0.5, Vas 2, Vb 1, Fs 25, Fb 100, Ql 10: alpha 2, h 4, sqrt(h) 2, Ql Qts 5;
+//     a1 = 2/10 + 1/(2 * 0.5) = 1.2,  a2 = 3/4 + 4 + 1/5 = 4.95,  a3 = 2/0.5 + 1/(2 * 10) = 4.05,
+//     f0 = sqrt(25 * 100) = 50.
+//   Qts 0.4, Vas 1, Vb 4, Fs 40, Fb 10, Ql 5: alpha 0.25, h 0.25, sqrt(h) 0.5, Ql Qts 2;
+//     a1 = 0.5/5 + 1/(0.5 * 0.4) = 5.1,  a2 = 1.25/0.25 + 0.25 + 1/2 = 5.75,
+//     a3 = 0.5/0.4 + 1/(0.5 * 5) = 1.65,  f0 = sqrt(40 * 10) = 20.
+TEST(vented_box_coefficients, match_the_circuit_worked_by_hand_off_fb_equal_to_fs) {
+  const struct {
+    small_signal driver;
+    vented_box box;
+    vented_coefficients expected;
+  } cases[] = {
+      {{0.5, 2.0, 25.0}, {1.0, 100.0, 10.0}, {1.2, 4.95, 4.05, 50.0}},
+      {{0.4, 1.0, 40.0}, {4.0, 10.0, 5.0}, {5.1, 5.75, 1.65, 20.0}},
+  };
+  for (const auto& c : cases) {
+    const vented_coefficients got = vented_box_coefficients(c.driver, c.box);
+    EXPECT_NEAR(got.a1, c.expected.a1, 1e-12) << "fb " << c.box.fb;
+    EXPECT_NEAR(got.a2, c.expected.a2, 1e-12) << "fb " << c.box.fb;
+    EXPECT_NEAR(got.a3, c.expected.a3, 1e-12) << "fb " << c.box.fb;
+    EXPECT_NEAR(got.f0, c.expected.f0, 1e-12) << "fb " << c.box.fb;
   }
 }
 

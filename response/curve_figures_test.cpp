@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "closed_box/closed_box_calc.h"
@@ -51,6 +53,26 @@ TEST(closed_box_curve, shows_the_chains_f3_and_ripple) {
   const closed_box_design flat = closed(0.35f, 3.0f, 25.0f, 0.7071f, false);
   EXPECT_EQ(fixed_text(evaluate(model_of(flat), static_cast<double>(flat.fc)).level_db, 2),
             "-3.01");
+}
+
+// A maximally flat curve approaches 0 dB from below, and only rounding leaves some sample a
+// few units in the last place above it (some 1e-15 dB for this vented box): that is no peak.
+// Its half-power point is its f0.
+TEST(read_curve, finds_no_peak_on_a_maximally_flat_curve) {
+  // The fourth-order alignment: Qts = 1 / sqrt(4 + 2 sqrt 2), Vb = Vas / sqrt 2, Fb = Fs,
+  // next to no losses.
+  const double qts = 1.0 / std::sqrt(4.0 + 2.0 * std::numbers::sqrt2);
+  const high_pass models[] = {
+      closed_box_model(50.0, 1.0 / std::numbers::sqrt2),
+      vented_box_model({qts, 1.0, 30.0}, {1.0 / std::numbers::sqrt2, 30.0, 1e12}),
+  };
+  for (const high_pass& m : models) {
+    const curve_figures figures = read_curve(m);
+    EXPECT_FALSE(figures.peak_db.has_value())
+        << "order " << m.order << ": peak " << figures.peak_db.value_or(0.0) << " dB";
+    ASSERT_TRUE(figures.minus_3db_hz.has_value()) << "order " << m.order;
+    EXPECT_NEAR(*figures.minus_3db_hz, m.f0, 1e-6 * m.f0) << "order " << m.order;
+  }
 }
 
 }  // namespace

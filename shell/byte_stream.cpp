@@ -55,6 +55,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
     if (put <= 0) {
       if (put < 0 && errno == EINTR) continue;
       if (put < 0 && must_wait(errno) && poll_ready(fd, POLLOUT, -1)) continue;
+      if (put == 0) errno = EIO;
       return false;
     }
     data += put;
@@ -65,7 +66,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
 
 void fd_sink::write(const char* data, std::size_t size) {
   // A closed pipe or a full disk: the output is lost, the writer goes on.
-  if (!failed_ && !write_all(fd_, data, size)) failed_ = true;
+  if (error_ == 0 && !write_all(fd_, data, size)) error_ = errno != 0 ? errno : EIO;
 }
 
 std::size_t memory_source::read(char* buffer, std::size_t capacity) {

@@ -26,20 +26,25 @@ class byte_source {
   virtual void give_back(std::size_t /*unread*/) {}
 };
 
-// Where output bytes go. A failure to write is the sink's own business: it is not reported
-// to the writer, which goes on; a sink that can fail says afterwards whether it did.
+// Where output bytes go. A failure to write is not reported to the writer, which goes on;
+// the sink says afterwards whether one happened, so that the program can end with a status
+// that tells it.
 class byte_sink {
  public:
   virtual ~byte_sink() = default;
   virtual void write(const char* data, std::size_t size) = 0;
   void write(std::string_view text) { write(text.data(), text.size()); }
-  // Some write failed (a closed pipe, a full disk): what was written since is lost.
-  virtual bool failed() const { return false; }
+  // 0 while every write has gone through; after a failed write (a closed pipe, a full
+  // disk), the errno that says why (never 0). A sink in memory never fails.
+  virtual int write_error() const { return 0; }
+  // Some write failed: what was written since is lost.
+  bool failed() const { return write_error() != 0; }
 };
 
 // Writes all of `data` to `fd`, going on after a partial write or an interruption and
 // waiting on a descriptor that whoever started the program left non-blocking; false when
-// the descriptor takes no more (a closed pipe, a full disk).
+// the descriptor takes no more (a closed pipe, a full disk), with errno saying why (EIO
+// when the descriptor took nothing and gave no reason).
 bool write_all(int fd, const char* data, std::size_t size);
 
 // A file descriptor as source or sink (standard input, output and error). Both wait on a
@@ -61,11 +66,11 @@ class fd_sink final : public byte_sink {
   explicit fd_sink(int fd) : fd_(fd) {}
   using byte_sink::write;
   void write(const char* data, std::size_t size) override;
-  bool failed() const override { return failed_; }
+  int write_error() const override { return error_; }
 
  private:
   int fd_;
-  bool failed_ = false;
+  int error_ = 0;
 };
 
 // Yields the bytes of `input`, at most `chunk` at a time, then the end of input. The text

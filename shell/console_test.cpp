@@ -132,6 +132,61 @@ TEST(read_number, rounds_long_replies_correctly) {
   }
 }
 
+TEST(read_number, reads_16_to_18_digits_exactly) {
+  // The double nearest each reply lies on or just beside the midpoint between two floats,
+  // so that a reply rounded twice on its way to the double (its digits as an integer rounded
+  // to a double, then scaled by a power of ten) or rounded straight to a float lands on the
+  // other float of the two.
+  static const struct {
+    const char* input;
+    float quantity;
+  } cases[] = {
+      {"93.86864852905273", 0x1.77798p+6f},    // 16 digits
+      {"847.43527221679685", 0x1.a7b7b8p+9f},  // 17
+      {"28.3571939468383792", 0x1.c5b71p+4f},  // 18
+  };
+  for (const auto& c : cases) {
+    fixture f(c.input);
+    float quantity = 7.0f;
+    f.con.read_number(quantity);
+    EXPECT_EQ(quantity, c.quantity) << c.input;
+  }
+}
+
+TEST(read_number, reads_long_replies_on_a_float_rounding_boundary_exactly) {
+  // A midpoint between two floats, of 73 digits, is a double: it and the same digits with the
+  // last one less or one more all go to that double first, then to the even float of the two,
+  // above it or below. The midpoint between that double and the next one up, of 102 digits,
+  // is a tie that goes to the even double, the float midpoint; one more in its last digit
+  // takes it to the next double, and so to the float above.
+  static const struct {
+    std::string exact;
+    float one_less, at, one_more;
+  } cases[] = {
+      // (2^24 + 3) * 2^-94, between the floats (2^23 + 1) * 2^-93 and (2^23 + 2) * 2^-93.
+      {"8.470330987155941415025891397315264963463476988181355409324169158935546875e-22",
+       0x1.000004p-70f, 0x1.000004p-70f, 0x1.000004p-70f},
+      // (2^24 + 5) * 2^-94, between (2^23 + 2) * 2^-93 and (2^23 + 3) * 2^-93.
+      {"8.470331996897900097921002324327828525429850969885592348873615264892578125e-22",
+       0x1.000004p-70f, 0x1.000004p-70f, 0x1.000004p-70f},
+      // (2^24 + 5) * 2^-94 + 2^-123, halfway to the next double.
+      {"8.4703319968979010383164829821578349004190807476821346038060606825625953320013650227338075"
+       "6378173828125e-22",
+       0x1.000004p-70f, 0x1.000004p-70f, 0x1.000006p-70f},
+  };
+  for (const auto& c : cases) {
+    const std::size_t last = c.exact.find('e') - 1;
+    for (const int change : {-1, 0, 1}) {
+      std::string input = c.exact;
+      input[last] = static_cast<char>(input[last] + change);
+      fixture f(input, 7);
+      float quantity = 7.0f;
+      f.con.read_number(quantity);
+      EXPECT_EQ(quantity, change < 0 ? c.one_less : change == 0 ? c.at : c.one_more) << input;
+    }
+  }
+}
+
 TEST(read_number, converts_short_replies_as_the_general_conversion_does) {
   // Short replies take a quicker path than long ones; both must give the same value.
   for (const char* digits : {"1", "7", "25", "12345", "999999999999999", "100000000000001",

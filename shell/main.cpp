@@ -7,7 +7,8 @@
 #include "shell/program.h"
 
 int main() {
-  // A closed output pipe must not end the program: output is lost, the run goes on.
+  // A closed output pipe must not end the program: output is lost, the run goes on, and its
+  // status then says that the output is incomplete.
   std::signal(SIGPIPE, SIG_IGN);
   ovantic::fd_source in(STDIN_FILENO);
   ovantic::fd_sink out(STDOUT_FILENO);

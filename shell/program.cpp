@@ -1,6 +1,8 @@
 #include "shell/program.h"
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "shell/arithmetic.h"
 #include "shell/byte_stream.h"
@@ -20,6 +22,17 @@ program_end run_to_end(console& con) {
   }
 }
 
+// A run whose output could not be written in full has failed, since whoever saved it has
+// an incomplete copy: yields exit_output_failed and says why in one line on `errors`.
+// Otherwise yields `status` and writes nothing.
+int status_after_output(int status, const byte_sink& out, byte_sink& errors) {
+  const int error = out.write_error();
+  if (error == 0) return status;
+  errors.write(std::string("ovantic: cannot write to standard output: ") + std::strerror(error) +
+               "\n");
+  return exit_output_failed;
+}
+
 }  // namespace
 
 int run_program(byte_source& in, byte_sink& out, byte_sink& errors, bool interactive) {
@@ -27,6 +40,7 @@ int run_program(byte_source& in, byte_sink& out, byte_sink& errors, bool interac
   // The console's two fixed buffers are too large to sit on the stack comfortably.
   const auto con = std::make_unique<console>(in, out, interactive);
   int status = exit_ended_by_user;
+  bool stopped = false;
   try {
     const program_end end = run_to_end(*con);
     status = end.status;
@@ -35,10 +49,12 @@ int run_program(byte_source& in, byte_sink& out, byte_sink& errors, bool interac
   } catch (const arithmetic_fault& fault) {
     // The stop message comes first, then whatever output is still pending.
     status = arithmetic_stop(fault.condition);
+    stopped = true;
   }
   con->flush();
   con->give_back_input();
-  return status;
+  // The arithmetic stop keeps its status and its message as they are.
+  return stopped ? status : status_after_output(status, out, errors);
 }
 
 }  // namespace ovantic

@@ -8,6 +8,8 @@ namespace ovantic {
 inline constexpr int exit_ended_by_user = 0;
 inline constexpr int exit_halted = 1;
 inline constexpr int exit_input_ended = 1;
+// A run whose standard output lost bytes, whatever its end was but for an arithmetic stop.
+inline constexpr int exit_output_failed = 1;
 // The arithmetic stop's, one for each condition (arithmetic_stop).
 inline constexpr int exit_invalid_operation = 129;
 inline constexpr int exit_division_by_zero = 131;

@@ -23,6 +23,35 @@ TEST(run_program, writes_the_stop_message_before_the_pending_output) {
   EXPECT_TRUE(output.ends_with("Do you want a filled enclosure [Y/N]?  ")) << output;
 }
 
+// The end of input at any reply inside a conversation, a word or a number, ends the program
+// with status 1 and writes nothing after the question; at the main menu it ends with 0, and
+// the closing pause ends at once, so that the menu is written once more.
+TEST(run_program, ends_at_the_end_of_input_as_the_reply_it_meets_says) {
+  const std::string menu =
+      "\x1a\tOVANTIC\n\n\t\tV]ented Box Design\n\t\tC]losed Box Design\n\t\tE]nd Program\n\n"
+      "\tEnter Choice [V,C,E]:  ";
+  const struct {
+    const char* input;
+    int status;
+    std::string last;  // what the output ends with
+  } cases[] = {
+      {"x", 0, "Invalid choice: x\n" + menu},                                  // the menu choice
+      {"c", 1, "\tEnter driver name: "},                                       // the name
+      {"v w", 1, "\tEnter Qts: "},                                             // a number
+      {"c w 0.35 3 25", 1, "Enter choice [1,2]:  "},                           // the design choice
+      {"c w 0.35 3 25 2 1", 1, "Do you want a filled enclosure [Y/N]?  "},     // a yes/no
+      {"v w 0.4 2 30 n n y 2\n\n\x1a y", 1, "Change vent diameter (Y/N)?  "},  // at the byte 0x1a
+      {"c w 0.35 3 25 2 1 n y", 0, "\nEnter y to return " + menu},             // the closing pause
+  };
+  for (const auto& c : cases) {
+    memory_source in(c.input);
+    string_sink out, errors;
+    EXPECT_EQ(run_program(in, out, errors, false), c.status) << c.input;
+    EXPECT_TRUE(out.text.ends_with(c.last)) << c.input << "\n" << out.text;
+    EXPECT_EQ(errors.text, "") << c.input;
+  }
+}
+
 // At a terminal the output is the same but for one line end more when, and only when, the
 // input ended: not after the end choice, the halt or an arithmetic stop.
 TEST(run_program, ends_with_a_line_end_at_a_terminal_only_at_the_end_of_input) {

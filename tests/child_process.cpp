@@ -9,11 +9,13 @@
 
 namespace ovantic::testing {
 
-pid_t start_program(int in, int out) {
+pid_t start_program(int in, int out, int err, void (*in_child)()) {
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(in, 0);
     dup2(out, 1);
+    dup2(err, 2);
+    if (in_child != nullptr) in_child();
     execl(OVANTIC_EXECUTABLE, OVANTIC_EXECUTABLE, static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -10,9 +10,11 @@
 
 namespace ovantic::testing {
 
-// Starts the executable with `in` and `out` as its standard input and output. A test opens
-// every other descriptor close-on-exec, so that the program holds no pipe end open.
-pid_t start_program(int in, int out);
+// Starts the executable with `in` and `out` as its standard input and output and `err` as
+// its standard error, after `in_child` (when given) has run in the child, for example to set
+// a limit. A test opens every other descriptor close-on-exec, so that the program holds no
+// pipe end open.
+pid_t start_program(int in, int out, int err = 2, void (*in_child)() = nullptr);
 
 // Reads from `fd` into `seen` until `wanted` has appeared in it; false when two seconds pass
 // without it, or when the output ends first.

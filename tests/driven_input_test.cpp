@@ -77,6 +77,8 @@ TEST(shared_input_file, is_left_where_the_program_stopped) {
       {"c w 0.35 2.5 28 2 5 y next\n", " next\n"},     // an arithmetic stop
       {"v w 0.4 2 30 y 1e39 tail", " tail"},           // a typed number beyond 32 bits
       {"x\n", ""},                                     // the end of the input
+      {"e\n", "\n"},                                   // one byte left
+      {"x\n\x1az", "z"},                               // one byte left after the 0x1a
       {std::string(100000, ' ') + "e tail", " tail"},  // beyond the first block
   };
   for (const auto& c : cases) {

@@ -90,16 +90,16 @@ TEST(make_designs, reports_a_design_fault_and_too_many_designs) {
   EXPECT_EQ(status_of(closed_request({}), message), status_usage);
 }
 
-// The limit counts the designs of every option together: 16 are taken, 17 are not.
+// The limit counts the designs of every kind together: 16 are taken, 17 are not.
 TEST(make_designs, takes_designs_up_to_the_limit) {
   EXPECT_EQ(make_designs(closed_request(std::vector<float>(max_designs, 1.0f))).size(), 16u);
   response_request vented;
   vented.kind = box_kind::vented;
   vented.driver = closed_request({}).driver;
-  vented.vb.assign(8, 2.0f);
-  vented.f3.assign(8, 30.0f);
+  vented.designs.assign(8, {design_by::volume, 2.0f});
+  vented.designs.insert(vented.designs.end(), 8, {design_by::f3, 30.0f});
   EXPECT_EQ(make_designs(vented).size(), 16u);
-  vented.f3.push_back(30.0f);
+  vented.designs.push_back({design_by::f3, 30.0f});
   std::string message;
   EXPECT_EQ(status_of(vented, message), status_usage);
   EXPECT_EQ(message, "at most 16 designs at once, not 17");

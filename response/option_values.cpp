@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <system_error>
 
 #include "response/response_error.h"
+#include "response/units.h"
 #include "shell/arithmetic.h"
 
 namespace ovantic {
 
-std::string quoted(std::string_view text) {
-  constexpr std::size_t longest = 40;
-  std::string out = "'";
+std::string printable(std::string_view text, std::size_t longest) {
+  std::string out;
   for (std::size_t i = 0; i < text.size() && i < longest; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c < 0x7f) {
@@ -25,36 +24,20 @@ std::string quoted(std::string_view text) {
     }
   }
   if (text.size() > longest) out += "...";
-  return out + "'";
+  return out;
+}
+
+std::string quoted(std::string_view text) {
+  constexpr std::size_t longest = 40;
+  std::string out = "'";
+  out += printable(text, longest);
+  out += '\'';
+  return out;
 }
 
 float parse_quantity(std::string_view option, std::string_view text) {
-  const std::string name(option);
-  std::string_view digits = text;
-  // A plus sign is taken as the conversation takes it; from_chars knows only the minus.
-  if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-' && digits[1] != '+') {
-    digits.remove_prefix(1);
-  }
-  double value = 0.0;
-  const char* end = digits.data() + digits.size();
-  const auto [stop, error] = std::from_chars(digits.data(), end, value);
-  if (error == std::errc::invalid_argument || stop != end || digits.empty()) {
-    throw usage_error(name + ": " + quoted(text) + " is not a number");
-  }
-  if (error == std::errc::result_out_of_range) {
-    throw usage_error(name + ": " + quoted(text) + " is out of range");
-  }
-  if (!std::isfinite(value)) {
-    throw usage_error(name + ": " + quoted(text) + " is not a finite number");
-  }
-  float quantity = 0.0f;
-  try {
-    quantity = store(value);
-  } catch (const arithmetic_fault&) {
-    throw usage_error(name + ": " + quoted(text) + " is out of range");
-  }
-  if (!(quantity > 0.0f)) throw usage_error(name + ": " + quoted(text) + " is not above zero");
-  return quantity;
+  // A bare number's value, which parse_measure has checked to round to a float above zero.
+  return store(parse_measure(option, text, unit::none));
 }
 
 std::vector<float> parse_list(std::string_view option, std::string_view text) {

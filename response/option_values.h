@@ -6,6 +6,7 @@
 #ifndef OVANTIC_RESPONSE_OPTION_VALUES_H_
 #define OVANTIC_RESPONSE_OPTION_VALUES_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ float parse_quantity(std::string_view option, std::string_view text);
 std::vector<float> parse_list(std::string_view option, std::string_view text);
 // A whole number from 1 to 1000.
 int parse_points_per_octave(std::string_view text);
+// `text` for a message: non-printing bytes as \xHH, cut short after `longest` bytes ("...").
+std::string printable(std::string_view text, std::size_t longest);
 // `text` quoted for a message: non-printing bytes as \xHH, a long text cut short.
 std::string quoted(std::string_view text);
 

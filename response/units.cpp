@@ -1,0 +1,176 @@
+#include "response/units.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <system_error>
+
+#include "response/option_values.h"
+#include "response/response_error.h"
+#include "shell/arithmetic.h"
+
+namespace ovantic {
+namespace {
+
+// Sizes by definition: 1 in = 0.0254 m, so 1 in² = 0.00064516 m², and 1 ft = 0.3048 m, so
+// 1 ft³ = 0.028316846592 m³.
+constexpr std::array<unit_entry, 13> units = {{
+    {unit::none, "", dimension::plain, 1.0},
+    {unit::litre, "L", dimension::volume, 0.001},
+    {unit::cubic_foot, "ft3", dimension::volume, 0.028316846592},
+    {unit::cubic_metre, "m3", dimension::volume, 1.0},
+    {unit::square_centimetre, "cm2", dimension::area, 0.0001},
+    {unit::square_inch, "in2", dimension::area, 0.00064516},
+    {unit::square_metre, "m2", dimension::area, 1.0},
+    {unit::millimetre, "mm", dimension::length, 0.001},
+    {unit::centimetre, "cm", dimension::length, 0.01},
+    {unit::inch, "in", dimension::length, 0.0254},
+    {unit::metre, "m", dimension::length, 1.0},
+    {unit::millihenry, "mH", dimension::inductance, 0.001},
+    {unit::microhenry, "uH", dimension::inductance, 0.000001},
+}};
+
+// entry_of indexes the table by the enumerator's value.
+constexpr bool in_enumeration_order() {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (static_cast<std::size_t>(units[i].id) != i) return false;
+  }
+  return true;
+}
+static_assert(in_enumeration_order());
+
+std::string_view name_of(dimension measures) {
+  switch (measures) {
+    case dimension::volume:
+      return "volume";
+    case dimension::area:
+      return "area";
+    case dimension::length:
+      return "length";
+    case dimension::inductance:
+      return "inductance";
+    case dimension::plain:
+      break;
+  }
+  return "a plain quantity";
+}
+
+// What a message says of a text that names no unit of `measures`: "has no unit of volume
+// (L, ft3 or m3)".
+std::string no_unit_of(dimension measures) {
+  std::string list;
+  std::string_view pending;  // the symbol not yet in the list: the last one gets an "or"
+  for (const unit_entry& e : units) {
+    if (e.measures != measures) continue;
+    if (!pending.empty()) list += (list.empty() ? "" : ", ") + std::string(pending);
+    pending = e.symbol;
+  }
+  list += (list.empty() ? "" : " or ") + std::string(pending);
+  return "has no unit of " + std::string(name_of(measures)) + " (" + list + ")";
+}
+
+[[noreturn]] void complain(std::string_view option, std::string_view text, std::string_view what) {
+  throw usage_error(std::string(option) + ": " + quoted(text) + " " + std::string(what));
+}
+
+// A number read from the front of a text, and what follows it.
+struct scanned_number {
+  double value = 0.0;
+  std::errc error{};
+  std::string_view rest;
+};
+
+scanned_number scan_number(std::string_view text) {
+  std::string_view digits = text;
+  // A plus sign is taken as the conversation takes it; from_chars knows only the minus.
+  if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-' && digits[1] != '+') {
+    digits.remove_prefix(1);
+  }
+  scanned_number n;
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, n.value);
+  n.error = error;
+  n.rest = std::string_view(stop, static_cast<std::size_t>(end - stop));
+  return n;
+}
+
+// A number that from_chars read in full form but not into a finite double.
+void check_finite(std::string_view option, std::string_view text, const scanned_number& n) {
+  if (n.error == std::errc::result_out_of_range) complain(option, text, "is out of range");
+  if (!std::isfinite(n.value)) complain(option, text, "is not a finite number");
+}
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool is_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The unit that `rest`, the text after the number, names: the default unit when it is empty.
+unit written_unit(std::string_view option, std::string_view text, std::string_view rest,
+                  unit default_unit, unit_rule rule) {
+  const dimension measures = entry_of(default_unit).measures;
+  if (rest.empty()) {
+    if (rule == unit_rule::required && measures != dimension::plain) {
+      complain(option, text, no_unit_of(measures));
+    }
+    return default_unit;
+  }
+  std::size_t blanks = 0;
+  while (blanks < rest.size() && is_blank(rest[blanks])) ++blanks;
+  const std::string_view symbol = rest.substr(blanks);
+  if (measures == dimension::plain || symbol.empty() || !is_letter(symbol[0])) {
+    complain(option, text, "is not a number");
+  }
+  for (const unit_entry& e : units) {
+    if (e.measures == measures && e.symbol == symbol) return e.id;
+  }
+  complain(option, text, no_unit_of(measures));
+}
+
+// Checks that `value` stays in the conversation's 32-bit range, by the rule of its store: a
+// value that overflows a float is out of range, one that rounds to a float zero is not
+// above zero.
+void check_range(std::string_view option, std::string_view text, double value) {
+  if (!std::isfinite(value)) complain(option, text, "is out of range");
+  float rounded = 0.0f;
+  try {
+    rounded = store(value);
+  } catch (const arithmetic_fault&) {
+    complain(option, text, "is out of range");
+  }
+  if (!(rounded > 0.0f)) complain(option, text, "is not above zero");
+}
+
+}  // namespace
+
+std::span<const unit_entry> unit_table() {
+  return units;
+}
+
+const unit_entry& entry_of(unit u) {
+  return units.at(static_cast<std::size_t>(u));
+}
+
+double to_si(double value, unit u) {
+  return u == unit::none ? value : value * entry_of(u).si;
+}
+
+double parse_measure(std::string_view option, std::string_view text, unit default_unit,
+                     unit_rule rule) {
+  const scanned_number n = scan_number(text);
+  if (n.error == std::errc::invalid_argument) complain(option, text, "is not a number");
+  const unit written = written_unit(option, text, n.rest, default_unit, rule);
+  check_finite(option, text, n);
+  // The default unit itself keeps the number exactly; another goes through SI.
+  const double value =
+      written == default_unit ? n.value : to_si(n.value, written) / entry_of(default_unit).si;
+  check_range(option, text, value);
+  return value;
+}
+
+}  // namespace ovantic

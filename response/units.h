@@ -1,0 +1,67 @@
+// Quantities with units, as the command line and a driver file write them.
+//
+// A quantity is a bare number in its default unit ("28") or a number with a unit ("28 L",
+// "28L"; blanks between the two allowed). Its value is read in double precision into the
+// default unit: a bare number exactly as the conversation reads one before it rounds to
+// 32 bits, a number with a unit converted through SI. The table of units gives each unit's
+// size in SI (m³, m², m, H), where the physics works.
+#ifndef OVANTIC_RESPONSE_UNITS_H_
+#define OVANTIC_RESPONSE_UNITS_H_
+
+#include <span>
+#include <string_view>
+
+namespace ovantic {
+
+// What a quantity measures. A plain quantity (a Q value, hertz, ohms, watts, volts, m/s,
+// percent) has a single unit and is written as a bare number.
+enum class dimension { plain, volume, area, length, inductance };
+
+// The units that quantities are written in; `none` is the unit of every plain quantity.
+enum class unit {
+  none,
+  litre,
+  cubic_foot,
+  cubic_metre,
+  square_centimetre,
+  square_inch,
+  square_metre,
+  millimetre,
+  centimetre,
+  inch,
+  metre,
+  millihenry,
+  microhenry,
+};
+
+// A unit as it is written (case matters), what it measures and its size in SI units.
+struct unit_entry {
+  unit id;
+  std::string_view symbol;
+  dimension measures;
+  double si;
+};
+
+// Every unit once, those of a dimension together in the order that messages list them.
+std::span<const unit_entry> unit_table();
+
+// The table's entry for `u`.
+const unit_entry& entry_of(unit u);
+
+// `value` in unit `u` as SI; a plain quantity is returned as it is.
+double to_si(double value, unit u);
+
+// Whether a quantity's text may be a bare number or must name a unit.
+enum class unit_rule { optional, required };
+
+// The value of `text` in `default_unit`, whose dimension gives the units that `text` may
+// name; `rule` matters only where there are units to name. Throws a usage error that names
+// `option` and quotes the text when the text is not a number, names no unit of that
+// dimension, or gives a value that is not finite or that, in the default unit, overflows a
+// 32-bit float (out of range) or rounds to one not above zero.
+double parse_measure(std::string_view option, std::string_view text, unit default_unit,
+                     unit_rule rule = unit_rule::optional);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_RESPONSE_UNITS_H_

@@ -11,7 +11,7 @@
 #include "response/fixed_text.h"
 #include "response/grid.h"
 #include "response/json_output.h"
-#include "response/plot.h"
+#include "response/picture.h"
 #include "response/response_error.h"
 #include "response/table.h"
 #include "shell/byte_stream.h"
@@ -34,14 +34,13 @@ struct worked_out {
   std::vector<response_design> designs;
   std::vector<design_result> results;
   std::vector<table_design> columns;
-  std::vector<plot_curve> curves;
+  std::vector<picture_design> pictured;
   double lowest = HUGE_VAL, highest = 0.0;
 };
 
 void add_curve(worked_out& w, std::size_t number, const response_design& d,
                const curve_figures& figures) {
   w.columns.push_back({number, *d.model});
-  w.curves.push_back({d.legend, *d.model, figures});
   w.lowest = std::min(w.lowest, d.f3_hz);
   if (figures.minus_3db_hz) w.lowest = std::min(w.lowest, *figures.minus_3db_hz);
   if (figures.dip) w.lowest = std::min(w.lowest, figures.dip->first_rise_hz);
@@ -54,10 +53,12 @@ worked_out work_out(const response_request& request) {
   for (std::size_t i = 0; i < w.designs.size(); ++i) {
     const response_design& d = w.designs[i];
     w.results.push_back({&d, std::nullopt});
+    w.pictured.push_back({d.legend, d.model, std::nullopt});
     if (!d.model) continue;
     const curve_figures figures = read_curve(*d.model);
     if (!figures.finite) throw fault(i + 1, "its response is beyond the range of the arithmetic");
     w.results.back().curve = figures;
+    w.pictured.back().minus_3db_hz = figures.minus_3db_hz;
     add_curve(w, i + 1, d, figures);
   }
   if (w.columns.empty()) {
@@ -99,8 +100,8 @@ std::string picture_title(const response_request& request) {
 }
 
 std::string picture(const response_request& request, const grid_range& range, const worked_out& w) {
-  return response_svg(picture_title(request), grid_frequency(range.first, range.per_octave),
-                      grid_frequency(range.last, range.per_octave), w.curves);
+  return picture_of(picture_title(request), grid_frequency(range.first, range.per_octave),
+                    grid_frequency(range.last, range.per_octave), w.pictured);
 }
 
 response_error unwritable(const std::string& path, int error) {

@@ -283,10 +283,11 @@ TEST(companion, draws_one_curve_per_design_into_a_picture) {
   EXPECT_EQ(dir.names(), std::vector<std::string>{"response.svg"});
   const std::string picture = read_file(svg);
   EXPECT_EQ(picture.rfind("<?xml", 0), 0u);
-  EXPECT_EQ(count_of(picture, "<path class=\"level\""), 3u);
-  EXPECT_EQ(count_of(picture, "<path class=\"delay\""), 3u);
+  // The level panel comes first, the group delay's second.
+  EXPECT_EQ(count_of(picture, "clip-path=\"url(#panel-1)\""), 3u);
+  EXPECT_EQ(count_of(picture, "clip-path=\"url(#panel-2)\""), 3u);
   EXPECT_EQ(count_of(picture, "<circle class=\"mark\""), 3u);
-  EXPECT_NE(picture.find("vented, Vb 1.50 cu ft, Fb 32.89 Hz, Ql 7.00 (-3 dB at 33.12 Hz)"), std::string::npos);
+  EXPECT_NE(picture.find("1: vented, Vb 1.50 cu ft, Fb 32.89 Hz, Ql 7.00 (-3 dB at 33.12 Hz)"), std::string::npos);
 
   const mode_t mask = umask(0);
   umask(mask);

@@ -1,0 +1,28 @@
+// What the companion's picture shows: for each design with a response, its level and its
+// group delay, each in a panel of its own, over the table's range.
+#ifndef OVANTIC_RESPONSE_PICTURE_H_
+#define OVANTIC_RESPONSE_PICTURE_H_
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "acoustics/transfer.h"
+
+namespace ovantic {
+
+// A design as the picture takes it: its legend, its response (none: it has no curves) and
+// its -3 dB point.
+struct picture_design {
+  std::string legend;
+  std::optional<high_pass> model;
+  std::optional<double> minus_3db_hz;
+};
+
+// The SVG document of the designs from `from_hz` to `to_hz`, under `title`.
+std::string picture_of(std::string_view title, double from_hz, double to_hz,
+                       std::span<const picture_design> designs);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_RESPONSE_PICTURE_H_

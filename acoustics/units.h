@@ -10,6 +10,15 @@ namespace ovantic {
 inline constexpr double cubic_metres_per_cubic_foot = 0.028316846592;
 inline constexpr double metres_per_inch = 0.0254;
 
+// The air: its density and the speed of sound in it.
+inline constexpr double air_density_kg_m3 = 1.204;
+inline constexpr double speed_of_sound_m_s = 343.0;
+
+// Levels are read at this distance from a box radiating into half space, in decibels above
+// the reference pressure.
+inline constexpr double listening_distance_m = 1.0;
+inline constexpr double reference_pressure_pa = 20e-6;
+
 }  // namespace ovantic
 
 #endif  // OVANTIC_ACOUSTICS_UNITS_H_

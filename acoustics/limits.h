@@ -30,7 +30,7 @@ struct operating_point {
   double spl_db;          // the level at listening_distance_m, dB above reference_pressure_pa
   double excursion_m;     // the cone's peak excursion
   double vent_speed_m_s;  // the peak air speed in the vents; NaN for a closed box or no vent
-  std::complex<double> impedance;  // ohms: its magnitude, and its phase by std::arg
+  std::complex<double> impedance;  // ohms; its phase in radians by std::arg
 };
 
 // The closed box at `f` Hz driven with `volts` rms. The box's losses bring the driver's Q to
@@ -41,7 +41,7 @@ operating_point closed_operating_point(const driver_model& driver, const closed_
                                        double volts, double f);
 
 // The vented box at `f` Hz driven with `volts` rms; the level is of the cone, the vents and
-// the leaks together. `vent_area_m2` is the vents' total area; 0 gives no vent speed (NaN).
+// the leaks together. `vent_area_m2` is the vents' total area; 0 (no vent) gives a NaN speed.
 operating_point vented_operating_point(const driver_model& driver, const vented_box& box,
                                        double vent_area_m2, double volts, double f);
 
@@ -49,7 +49,7 @@ operating_point vented_operating_point(const driver_model& driver, const vented_
 // as 0: 10 log10(eta0 rho0 c / (2 pi r^2 pref^2)).
 double passband_spl_1w(const driver_model& driver);
 
-// The same at `volts` rms: 1 W is Re volts squared.
+// The same at `volts` rms, which give the nominal power volts^2 / Re.
 double passband_spl(const driver_model& driver, double volts);
 
 // What the driver can take: its rated power, its peak excursion and the vents' air speed.

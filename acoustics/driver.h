@@ -1,4 +1,6 @@
-// A driver's small-signal parameters, as the physics takes them: SI units throughout.
+// A driver's parameters, as the physics takes them: SI units throughout. The small-signal
+// figures of a data sheet, and the electro-mechanical elements of the circuit that they
+// stand for.
 #ifndef OVANTIC_ACOUSTICS_DRIVER_H_
 #define OVANTIC_ACOUSTICS_DRIVER_H_
 
@@ -10,6 +12,37 @@ struct small_signal {
   double vas = 0.0;  // m^3
   double fs = 0.0;   // Hz
 };
+
+// A driver's data sheet figures.
+struct driver_model {
+  double qes = 0.0;
+  double qms = 0.0;
+  double vas = 0.0;  // m^3
+  double fs = 0.0;   // Hz
+  double re = 0.0;   // ohms, the voice coil's resistance
+  double sd = 0.0;   // m^2, the cone's effective area
+  double le = 0.0;   // henries, the voice coil's inductance
+
+  // The total Q: 1 / Qts = 1 / Qes + 1 / Qms.
+  double qts() const { return 1.0 / (1.0 / qes + 1.0 / qms); }
+};
+
+// Qts, Vas and Fs of `driver`, for the transfer functions.
+small_signal small_signal_of(const driver_model& driver);
+
+// The elements of the driver's equivalent circuit.
+struct electro_mechanical {
+  double cms;   // m/N, the suspension's compliance
+  double mms;   // kg, the moving mass with its air load
+  double rms;   // N s/m, the suspension's mechanical resistance
+  double bl;    // T m, the motor's force factor
+  double eta0;  // the reference efficiency into half space, a fraction
+};
+
+// Cms = Vas / (rho0 c^2 Sd^2), Mms = 1 / ((2 pi Fs)^2 Cms), Rms = 2 pi Fs Mms / Qms,
+// Bl = sqrt(2 pi Fs Mms Re / Qes), eta0 = 4 pi^2 Fs^3 Vas / (c^3 Qes). Nothing is checked:
+// figures that are not finite and positive give elements that are not finite or not positive.
+electro_mechanical electro_mechanical_of(const driver_model& driver);
 
 }  // namespace ovantic
 

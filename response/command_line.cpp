@@ -2,13 +2,17 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
 #include "response/argument_scan.h"
+#include "response/driver_request.h"
 #include "response/option_values.h"
 #include "response/options.h"
 #include "response/response_error.h"
+#include "response/units.h"
+#include "shell/arithmetic.h"
 
 namespace ovantic {
 namespace {
@@ -75,13 +79,10 @@ std::optional<float> optional_quantity(const typed_options& o, const char* optio
   return parse_quantity(option, *text);
 }
 
-float required_quantity(const typed_options& o, std::string_view subcommand, const char* option) {
+std::optional<double> optional_measure(const typed_options& o, const char* option) {
   const std::string* text = o.one(option);
-  if (text == nullptr) {
-    throw usage_error(std::string(subcommand) + " needs " + option + ": " +
-                      std::string(find_any_option(option)->help));
-  }
-  return parse_quantity(option, *text);
+  if (text == nullptr) return std::nullopt;
+  return parse_measure(option, *text, find_any_option(option)->default_unit);
 }
 
 output_format format_of(const typed_options& o) {
@@ -98,31 +99,87 @@ std::vector<design_request> designs_of(const typed_options& o) {
     const design_by by = option == "--qtc"  ? design_by::qtc
                          : option == "--vb" ? design_by::volume
                                             : design_by::f3;
-    for (const float value : parse_list(option, text)) designs.push_back({by, value});
+    for (const float value : parse_list(option, text, find_any_option(option)->default_unit)) {
+      designs.push_back({by, value});
+    }
   }
   return designs;
+}
+
+// The drive level in volts rms: given, or from a power into Re, or the default.
+double volts_of(const typed_options& o, const driver_extras& driver) {
+  const auto volts = optional_measure(o, "--drive");
+  const auto power = optional_measure(o, "--power");
+  if (volts && power) throw usage_error("give the drive level once: --drive or --power, not both");
+  if (!power) return volts.value_or(default_drive_volts);
+  if (!driver.re) throw usage_error("--power needs --re, the resistance the power goes into");
+  return std::sqrt(*power * *driver.re);
+}
+
+vent_request vent_of(const typed_options& o) {
+  vent_request v;
+  if (const std::string* d = o.one("--vent-diameter")) {
+    v.diameter = store(parse_measure("--vent-diameter", *d, unit::inch));
+  }
+  if (const std::string* n = o.one("--vents")) v.count = parse_count("--vents", *n, 1, 100);
+  if (const auto limit = optional_measure(o, "--port-speed-limit")) v.speed_limit = *limit;
+  return v;
+}
+
+std::vector<panel_kind> panels_of(const typed_options& o) {
+  static constexpr std::pair<std::string_view, panel_kind> names[] = {
+      {"level", panel_kind::level},         {"delay", panel_kind::delay},
+      {"spl", panel_kind::spl},             {"excursion", panel_kind::excursion},
+      {"port", panel_kind::port},           {"max-spl", panel_kind::max_spl},
+      {"impedance", panel_kind::impedance},
+  };
+  std::vector<panel_kind> panels;
+  const std::string* text = o.one("--panels");
+  if (text == nullptr) return panels;
+  for (const std::string_view item : split_list("--panels", *text)) {
+    const auto found = std::find_if(std::begin(names), std::end(names),
+                                    [&](const auto& n) { return n.first == item; });
+    if (found == std::end(names)) {
+      throw usage_error("--panels: " + ovantic::quoted(item) +
+                        " is not a panel: level, delay, spl, excursion, port, max-spl or "
+                        "impedance");
+    }
+    panels.push_back(found->second);
+  }
+  return panels;
+}
+
+bool any_limit_option(const typed_options& o) {
+  for (const char* option : {"--vent-diameter", "--vents", "--port-speed-limit", "--drive",
+                             "--power", "--panels"}) {
+    if (o.one(option) != nullptr) return true;
+  }
+  return false;
 }
 
 // The values typed for `subcommand`, read and checked.
 response_request request_of(std::string_view subcommand, const typed_options& o) {
   response_request r;
   r.kind = subcommand == "closed" ? box_kind::closed : box_kind::vented;
-  r.driver.qts = required_quantity(o, subcommand, "--qts");
-  r.driver.vas = required_quantity(o, subcommand, "--vas");
-  r.driver.fs = required_quantity(o, subcommand, "--fs");
+  const driver_reading driver =
+      read_driver(subcommand, [&](std::string_view option) { return o.one(option); });
+  r.driver = driver.driver;
+  r.extras = driver.extras;
   r.designs = designs_of(o);
   r.filled = o.flags.contains("--filled") && o.flags.at("--filled");
   r.fb = optional_quantity(o, "--fb");
   r.ql = optional_quantity(o, "--ql").value_or(default_leakage_q);
+  r.volts = volts_of(o, r.extras);
+  r.vent = vent_of(o);
+  r.limits_asked = driver.any_extra || any_limit_option(o);
   r.from = optional_quantity(o, "--from");
   r.to = optional_quantity(o, "--to");
   if (const std::string* ppo = o.one("--points-per-octave")) {
     r.points_per_octave = parse_points_per_octave(*ppo);
   }
   r.format = format_of(o);
-  if (const std::string* svg = o.one("--svg")) {
-    r.svg_path = *svg;
-  }
+  if (const std::string* svg = o.one("--svg")) r.svg_path = *svg;
+  r.panels = panels_of(o);
   return r;
 }
 

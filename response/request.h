@@ -32,6 +32,32 @@ enum class output_format {
   json,  // one JSON document with the figures and the table
 };
 
+// What the companion knows of the driver beyond the conversation's three figures, in SI
+// units, each absent where neither the command line nor the driver file gives it.
+struct driver_extras {
+  std::string name;            // from a driver file; may be empty
+  std::optional<double> qes;   // given, or from the two other Qs
+  std::optional<double> qms;   // likewise
+  std::optional<double> re;    // ohms
+  std::optional<double> sd;    // m^2
+  std::optional<double> xmax;  // m
+  std::optional<double> pe;    // W
+  double le = 0.0;             // H
+  std::optional<double> displacement;  // m^3: the driver's own volume inside the box
+};
+
+// The vents of every vented design: `count` equal round vents of `diameter`.
+struct vent_request {
+  std::optional<float> diameter;  // inches, as the conversation holds a vent diameter
+  int count = 1;
+  double speed_limit = 17.0;  // m/s: the usual threshold of audible vent noise
+};
+
+// The picture's panels.
+enum class panel_kind { level, delay, spl, excursion, port, max_spl, impedance };
+
+inline constexpr double default_drive_volts = 2.83;
+
 // At most this many designs in one run, so that the run and the picture stay bounded.
 inline constexpr std::size_t max_designs = 16;
 inline constexpr float default_leakage_q = 7.0f;
@@ -39,7 +65,12 @@ inline constexpr int default_points_per_octave = 24;
 
 struct response_request {
   box_kind kind = box_kind::closed;
-  driver_params driver;  // no name
+  driver_params driver;  // the conversation's Qts, Vas and Fs; no name
+  driver_extras extras;
+  double volts = default_drive_volts;  // rms
+  vent_request vent;
+  // The limits' options that were given: without them the output is the response alone.
+  bool limits_asked = false;
   // In command-line order; no vented design gives the alignment.
   std::vector<design_request> designs;
   bool filled = false;
@@ -49,6 +80,7 @@ struct response_request {
   int points_per_octave = default_points_per_octave;
   output_format format = output_format::text;
   std::string svg_path;  // empty: no picture; "-": the picture alone on standard output
+  std::vector<panel_kind> panels;  // empty: the default panels
 };
 
 }  // namespace ovantic

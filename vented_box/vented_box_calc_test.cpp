@@ -147,9 +147,11 @@ TEST(vent_length_for_diameter, shares_the_tuning_among_equal_vents) {
   for (const auto& c : cases) {
     const double root = std::sqrt(c.vents);
     const double many =
-        vent_length_for_diameter(c.vb, c.fb, c.diameter, c.vents) + 0.74 * c.diameter;
+        static_cast<double>(vent_length_for_diameter(c.vb, c.fb, c.diameter, c.vents)) +
+        0.74 * c.diameter;
     const double one =
-        vent_length_for_diameter(c.vb, c.fb, c.diameter * root) + 0.74 * c.diameter * root;
+        static_cast<double>(vent_length_for_diameter(c.vb, c.fb, c.diameter * root)) +
+        0.74 * c.diameter * root;
     EXPECT_NEAR(many, one, 1e-5 * one) << c.vents << " vents of " << c.diameter << " in";
   }
   // One vent is the conversation's: the same bits with the count given or not.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "acoustics/units.h"
+#include "acoustics/vents.h"
 #include "closed_box/closed_box_calc.h"
 #include "closed_box/closed_box_report.h"
 #include "response/fixed_text.h"
@@ -127,6 +128,7 @@ response_design closed_design(const response_request& r, const std::string& what
     out.warnings.push_back(*impossible);
   } else {
     out.model = closed_box_model(wide(d.fc), wide(d.qtc));
+    out.limits = closed_limits(r, {wide(d.fc), wide(d.qtc)});
   }
   out.f3_hz = wide(d.f3);
   out.top_hz = wide(std::fmax(r.driver.fs, d.fc));
@@ -150,6 +152,27 @@ void add_vented_warnings(const response_request& r, float fb, response_design& o
                            " times Fs: so far from the driver's resonance the box's model "
                            "means little");
   }
+}
+
+// The design's vents, by the conversation's own formula for their length.
+design_vent vent_of(const response_request& r, const std::string& what, float vb, float fb,
+                    response_design& out) {
+  design_vent v;
+  v.count = r.vent.count;
+  v.diameter = *r.vent.diameter;
+  v.length = calculate(what, [&] {
+    return vent_length_for_diameter(vb, fb, v.diameter, static_cast<double>(v.count));
+  });
+  const double diameter_m = wide(v.diameter) * metres_per_inch;
+  v.area = vent_area(v.count, diameter_m);
+  v.pipe_resonance_hz = vent_pipe_resonance(diameter_m, wide(v.length) * metres_per_inch);
+  if (!(v.length > 0.0f)) {
+    out.warnings.push_back("has vents too narrow for its tuning: a vent of " +
+                           conversation_fixed(v.diameter, 2) + " in comes out " +
+                           conversation_fixed(v.length, 2) +
+                           " in long; give a wider --vent-diameter or more --vents");
+  }
+  return v;
 }
 
 response_design vented_design_of(const response_request& r, const std::string& what,
@@ -183,11 +206,13 @@ response_design vented_design_of(const response_request& r, const std::string& w
                   {"app_ref_efficiency_percent", d.app_eff, 2},
                   {"ripple_db", d.ripple, 2}};
   add_vented_warnings(r, fb, out);
+  if (r.vent.diameter) out.vent = vent_of(r, what, d.vb, fb, out);
   if (all_positive({d.vb, d.f3, fb})) {
     const small_signal driver{wide(r.driver.qts), wide(r.driver.vas) * cubic_metres_per_cubic_foot,
                               wide(r.driver.fs)};
-    out.model =
-        vented_box_model(driver, {wide(d.vb) * cubic_metres_per_cubic_foot, wide(fb), wide(r.ql)});
+    const vented_box box{wide(d.vb) * cubic_metres_per_cubic_foot, wide(fb), wide(r.ql)};
+    out.model = vented_box_model(driver, box);
+    out.limits = vented_limits(r, box, out.vent ? out.vent->area : 0.0);
   } else {
     out.warnings.emplace_back(out_of_range);
   }

@@ -40,7 +40,7 @@ struct worked_out {
 
 void add_curve(worked_out& w, std::size_t number, const response_design& d,
                const curve_figures& figures) {
-  w.columns.push_back({number, *d.model});
+  w.columns.push_back({number, *d.model, d.limits});
   w.lowest = std::min(w.lowest, d.f3_hz);
   if (figures.minus_3db_hz) w.lowest = std::min(w.lowest, *figures.minus_3db_hz);
   if (figures.dip) w.lowest = std::min(w.lowest, figures.dip->first_rise_hz);

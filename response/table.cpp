@@ -1,5 +1,6 @@
 #include "response/table.h"
 
+#include <cmath>
 #include <string>
 
 #include "response/fixed_text.h"
@@ -11,17 +12,50 @@ namespace {
 // Output is handed on in blocks of about this size.
 constexpr std::size_t block_size = 1 << 16;
 
+// One column of a design: its name's stem, whether the design has it, its value and digits.
+struct limit_column {
+  const char* stem;
+  bool limit_columns::*present;
+  double limit_values::*value;
+  int decimals;
+};
+constexpr limit_column limit_column_list[] = {
+    {"spl_db_", &limit_columns::spl, &limit_values::spl_db, limit_decimals},
+    {"excursion_mm_", &limit_columns::excursion, &limit_values::excursion_mm, limit_decimals},
+    {"port_speed_m_s_", &limit_columns::port, &limit_values::port_speed_m_s, limit_decimals},
+    {"max_spl_db_", &limit_columns::max, &limit_values::max_spl_db, limit_decimals},
+    {"max_power_w_", &limit_columns::max, &limit_values::max_power_w, limit_decimals},
+    {"impedance_ohm_", &limit_columns::impedance, &limit_values::impedance_ohm, limit_decimals},
+    {"impedance_phase_deg_", &limit_columns::impedance, &limit_values::impedance_phase_deg,
+     phase_decimals},
+};
+
+void append_value(std::string& block, double value, int decimals) {
+  block += ',';
+  append_fixed(block, value, decimals);
+}
+
 void append_row(std::string& block, double f, std::span<const table_design> designs) {
   append_fixed(block, f, frequency_decimals);
   for (const table_design& d : designs) {
     const response_point p = evaluate(d.model, f);
-    block += ',';
-    append_fixed(block, p.level_db, level_decimals);
-    block += ',';
-    append_fixed(block, p.phase_deg, phase_decimals);
-    block += ',';
-    append_fixed(block, p.group_delay_ms, delay_decimals);
+    append_value(block, p.level_db, level_decimals);
+    append_value(block, p.phase_deg, phase_decimals);
+    append_value(block, p.group_delay_ms, delay_decimals);
+    if (!d.limits) continue;
+    const limit_values v = limits_at(*d.limits, f);
+    for (const limit_column& c : limit_column_list) {
+      if (d.limits->columns.*c.present) append_value(block, v.*c.value, c.decimals);
+    }
   }
+}
+
+bool limits_finite(const design_limits& limits, double f) {
+  const limit_values v = limits_at(limits, f);
+  for (const limit_column& c : limit_column_list) {
+    if (limits.columns.*c.present && !std::isfinite(v.*c.value)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -33,6 +67,10 @@ std::vector<std::string> table_columns(std::span<const table_design> designs) {
     for (const char* column : {"level_db_", "phase_deg_", "group_delay_ms_"}) {
       columns.push_back(column + n);
     }
+    if (!d.limits) continue;
+    for (const limit_column& c : limit_column_list) {
+      if (d.limits->columns.*c.present) columns.push_back(c.stem + n);
+    }
   }
   return columns;
 }
@@ -42,7 +80,9 @@ std::optional<table_fault> find_non_finite(const grid_range& range,
   for (std::int64_t k = range.first; k <= range.last; ++k) {
     const double f = grid_frequency(k, range.per_octave);
     for (const table_design& d : designs) {
-      if (!finite_at(d.model, f)) return table_fault{d.number, f};
+      if (!finite_at(d.model, f) || (d.limits && !limits_finite(*d.limits, f))) {
+        return table_fault{d.number, f};
+      }
     }
   }
   return std::nullopt;

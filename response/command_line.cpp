@@ -128,9 +128,12 @@ vent_request vent_of(const typed_options& o) {
 
 std::vector<panel_kind> panels_of(const typed_options& o) {
   static constexpr std::pair<std::string_view, panel_kind> names[] = {
-      {"level", panel_kind::level},         {"delay", panel_kind::delay},
-      {"spl", panel_kind::spl},             {"excursion", panel_kind::excursion},
-      {"port", panel_kind::port},           {"max-spl", panel_kind::max_spl},
+      {"level", panel_kind::level},
+      {"delay", panel_kind::delay},
+      {"spl", panel_kind::spl},
+      {"excursion", panel_kind::excursion},
+      {"port", panel_kind::port},
+      {"max-spl", panel_kind::max_spl},
       {"impedance", panel_kind::impedance},
   };
   std::vector<panel_kind> panels;
@@ -150,8 +153,8 @@ std::vector<panel_kind> panels_of(const typed_options& o) {
 }
 
 bool any_limit_option(const typed_options& o) {
-  for (const char* option : {"--vent-diameter", "--vents", "--port-speed-limit", "--drive",
-                             "--power", "--panels"}) {
+  for (const char* option :
+       {"--vent-diameter", "--vents", "--port-speed-limit", "--drive", "--power", "--panels"}) {
     if (o.one(option) != nullptr) return true;
   }
   return false;

@@ -44,8 +44,8 @@ q_set whole_qs(std::string_view subcommand, q_set q) {
     const double qts = 1.0 / (1.0 / *q.qes + 1.0 / *q.qms);
     if (std::fabs(qts - *q.qts) > 0.01 * *q.qts) {
       throw usage_error("--qts " + shown(*q.qts) + ", --qes " + shown(*q.qes) + " and --qms " +
-                        shown(*q.qms) + " disagree: 1/Qts = 1/Qes + 1/Qms gives Qts " +
-                        shown(qts) + ", more than 1% from " + shown(*q.qts));
+                        shown(*q.qms) + " disagree: 1/Qts = 1/Qes + 1/Qms gives Qts " + shown(qts) +
+                        ", more than 1% from " + shown(*q.qts));
     }
     return q;
   }
@@ -100,9 +100,8 @@ driver_reading read_driver(std::string_view subcommand, const option_lookup& giv
   const auto value = [&](std::string_view option, const std::optional<double>& from_file) {
     return value_of(given, option, from_file);
   };
-  const q_set q =
-      whole_qs(subcommand, {value("--qts", file.qts), value("--qes", file.qes),
-                            value("--qms", file.qms)});
+  const q_set q = whole_qs(
+      subcommand, {value("--qts", file.qts), value("--qes", file.qes), value("--qms", file.qms)});
   driver_reading r;
   r.driver.qts = conversation_value("--qts", *q.qts);
   r.driver.vas = required(subcommand, "--vas", value("--vas", file.vas));

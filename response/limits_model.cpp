@@ -82,8 +82,8 @@ limit_values limits_at(const design_limits& d, double f) {
       d.kind == box_kind::closed
           ? closed_operating_point(d.driver, d.closed, d.volts, f)
           : vented_operating_point(d.driver, d.vented, d.vent_area, d.volts, f);
-  limit_values v{p.spl_db, not_given, not_given, not_given, not_given,
-                 not_given, not_given, limit_kind::thermal};
+  limit_values v{p.spl_db,  not_given, not_given, not_given,
+                 not_given, not_given, not_given, limit_kind::thermal};
   const limit_columns& c = d.columns;
   if (c.excursion) v.excursion_mm = p.excursion_m * 1000.0;
   if (c.port) v.port_speed_m_s = p.vent_speed_m_s;

@@ -47,8 +47,8 @@ struct design_limits {
 // no limit column.
 std::optional<design_limits> closed_limits(const response_request& request,
                                            const closed_circuit& box);
-std::optional<design_limits> vented_limits(const response_request& request,
-                                           const vented_box& box, double vent_area);
+std::optional<design_limits> vented_limits(const response_request& request, const vented_box& box,
+                                           double vent_area);
 
 // The values of the limit columns at `f` Hz; those without a column are NaN.
 struct limit_values {

@@ -56,8 +56,7 @@ std::vector<std::string_view> split_list(std::string_view option, std::string_vi
   }
 }
 
-std::vector<float> parse_list(std::string_view option, std::string_view text,
-                              unit default_unit) {
+std::vector<float> parse_list(std::string_view option, std::string_view text, unit default_unit) {
   std::vector<float> values;
   for (const std::string_view item : split_list(option, text)) {
     values.push_back(store(parse_measure(option, item, default_unit)));

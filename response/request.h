@@ -35,14 +35,14 @@ enum class output_format {
 // What the companion knows of the driver beyond the conversation's three figures, in SI
 // units, each absent where neither the command line nor the driver file gives it.
 struct driver_extras {
-  std::string name;            // from a driver file; may be empty
-  std::optional<double> qes;   // given, or from the two other Qs
-  std::optional<double> qms;   // likewise
-  std::optional<double> re;    // ohms
-  std::optional<double> sd;    // m^2
-  std::optional<double> xmax;  // m
-  std::optional<double> pe;    // W
-  double le = 0.0;             // H
+  std::string name;                    // from a driver file; may be empty
+  std::optional<double> qes;           // given, or from the two other Qs
+  std::optional<double> qms;           // likewise
+  std::optional<double> re;            // ohms
+  std::optional<double> sd;            // m^2
+  std::optional<double> xmax;          // m
+  std::optional<double> pe;            // W
+  double le = 0.0;                     // H
   std::optional<double> displacement;  // m^3: the driver's own volume inside the box
 };
 
@@ -79,7 +79,7 @@ struct response_request {
   std::optional<float> from, to;  // Hz
   int points_per_octave = default_points_per_octave;
   output_format format = output_format::text;
-  std::string svg_path;  // empty: no picture; "-": the picture alone on standard output
+  std::string svg_path;            // empty: no picture; "-": the picture alone on standard output
   std::vector<panel_kind> panels;  // empty: the default panels
 };
 

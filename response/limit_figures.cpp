@@ -5,6 +5,7 @@
 
 #include "response/curve_figures.h"
 #include "response/fixed_text.h"
+#include "response/table.h"
 
 namespace ovantic {
 namespace {
@@ -42,43 +43,53 @@ value_at refine(const values_fn& value, std::int64_t k, const grid_range& range,
   return {sign * own, grid_frequency(k, range.per_octave)};
 }
 
-// The grid point where `sign * value` is highest, refined.
-value_at extreme(const values_fn& value, const grid_range& range, double sign) {
-  std::int64_t best = range.first;
-  double best_value = -HUGE_VAL;
-  for (std::int64_t k = range.first; k <= range.last; ++k) {
-    const double v = sign * value(grid_frequency(k, range.per_octave));
-    if (v > best_value) best_value = v, best = k;
+// The design's limit values at every grid point of the range, worked out once for all the
+// figures.
+struct row_values {
+  const grid_range& range;
+  std::vector<limit_values> rows;
+  double at(std::size_t i, double limit_values::*field) const { return rows[i].*field; }
+  double hz(std::size_t i) const {
+    return grid_frequency(range.first + static_cast<std::int64_t>(i), range.per_octave);
   }
-  return refine(value, best, range, sign);
+};
+
+// The grid point where `sign * field` is highest, refined.
+value_at extreme(const design_limits& d, const row_values& v, double limit_values::*field,
+                 double sign) {
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < v.rows.size(); ++i) {
+    if (sign * v.at(i, field) > sign * v.at(best, field)) best = i;
+  }
+  return refine([&](double f) { return limits_at(d, f).*field; },
+                v.range.first + static_cast<std::int64_t>(best), v.range, sign);
 }
 
-// The local maxima of `value` at the grid points, refined, lowest frequency first.
-std::vector<value_at> peaks(const values_fn& value, const grid_range& range) {
+// The local maxima of the impedance at the grid points, refined, lowest frequency first.
+std::vector<value_at> impedance_peaks(const design_limits& d, const row_values& v) {
   std::vector<value_at> found;
-  for (std::int64_t k = range.first + 1; k < range.last; ++k) {
-    const double here = value(grid_frequency(k, range.per_octave));
-    if (here > value(grid_frequency(k - 1, range.per_octave)) &&
-        here >= value(grid_frequency(k + 1, range.per_octave))) {
-      found.push_back(refine(value, k, range, 1.0));
+  const auto field = &limit_values::impedance_ohm;
+  for (std::size_t i = 1; i + 1 < v.rows.size(); ++i) {
+    if (v.at(i, field) > v.at(i - 1, field) && v.at(i, field) >= v.at(i + 1, field)) {
+      found.push_back(refine([&](double f) { return limits_at(d, f).impedance_ohm; },
+                             v.range.first + static_cast<std::int64_t>(i), v.range, 1.0));
     }
   }
   return found;
 }
 
-// The lowest value at grid points above `above_hz`, refined.
-std::optional<value_at> minimum_above(const values_fn& value, const grid_range& range,
-                                      double above_hz) {
-  std::optional<std::int64_t> best;
-  double best_value = HUGE_VAL;
-  for (std::int64_t k = range.first; k <= range.last; ++k) {
-    const double f = grid_frequency(k, range.per_octave);
-    if (f <= above_hz) continue;
-    const double v = value(f);
-    if (v < best_value) best_value = v, best = k;
+// The lowest impedance at grid points above `above_hz`, refined.
+std::optional<value_at> impedance_minimum_above(const design_limits& d, const row_values& v,
+                                                double above_hz) {
+  std::optional<std::size_t> best;
+  const auto field = &limit_values::impedance_ohm;
+  for (std::size_t i = 0; i < v.rows.size(); ++i) {
+    if (v.hz(i) <= above_hz) continue;
+    if (!best || v.at(i, field) < v.at(*best, field)) best = i;
   }
   if (!best) return std::nullopt;
-  return refine(value, *best, range, -1.0);
+  return refine([&](double f) { return limits_at(d, f).impedance_ohm; },
+                v.range.first + static_cast<std::int64_t>(*best), v.range, -1.0);
 }
 
 const char* limit_name(limit_kind kind) {
@@ -105,32 +116,38 @@ std::string figure(double value, int decimals, const char* unit) {
 
 limit_figures read_limits(const design_limits& d, const grid_range& range) {
   limit_figures out;
+  row_values v{range, {}};
+  v.rows.reserve(static_cast<std::size_t>(range.rows()));
+  for (std::int64_t k = range.first; k <= range.last; ++k) {
+    const double f = grid_frequency(k, range.per_octave);
+    v.rows.push_back(limits_at(d, f));
+    if (!limits_finite(v.rows.back(), d.columns)) {
+      out.not_finite_hz = f;
+      return out;
+    }
+  }
   const limit_columns& c = d.columns;
   const double nominal_power = d.volts * d.volts / d.driver.re;
   if (c.excursion) {
-    out.peak_excursion_mm =
-        extreme([&](double f) { return limits_at(d, f).excursion_mm; }, range, 1.0);
+    out.peak_excursion_mm = extreme(d, v, &limit_values::excursion_mm, 1.0);
     if (std::isfinite(d.limits.xmax)) {
       const double ratio = d.limits.xmax * 1000.0 / out.peak_excursion_mm->value;
       out.xmax_power_w = value_at{nominal_power * ratio * ratio, out.peak_excursion_mm->hz};
     }
   }
   if (c.port) {
-    out.peak_port_speed =
-        extreme([&](double f) { return limits_at(d, f).port_speed_m_s; }, range, 1.0);
+    out.peak_port_speed = extreme(d, v, &limit_values::port_speed_m_s, 1.0);
     const double ratio = d.limits.vent_speed_limit / out.peak_port_speed->value;
     out.port_limit_power_w = value_at{nominal_power * ratio * ratio, out.peak_port_speed->hz};
   }
   if (c.max) {
-    out.lowest_max_spl_db =
-        extreme([&](double f) { return limits_at(d, f).max_spl_db; }, range, -1.0);
+    out.lowest_max_spl_db = extreme(d, v, &limit_values::max_spl_db, -1.0);
     out.lowest_max_limit = limits_at(d, out.lowest_max_spl_db->hz).limit;
   }
   if (c.impedance) {
-    const values_fn z = [&](double f) { return limits_at(d, f).impedance_ohm; };
-    out.impedance_peaks = peaks(z, range);
+    out.impedance_peaks = impedance_peaks(d, v);
     const double above = out.impedance_peaks.empty() ? 0.0 : out.impedance_peaks.back().hz;
-    out.impedance_minimum = minimum_above(z, range, above);
+    out.impedance_minimum = impedance_minimum_above(d, v, above);
   }
   return out;
 }

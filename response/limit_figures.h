@@ -29,10 +29,12 @@ struct limit_figures {
   limit_kind lowest_max_limit = limit_kind::thermal;
   std::vector<value_at> impedance_peaks;      // ohms, lowest frequency first
   std::optional<value_at> impedance_minimum;  // ohms, above the highest peak
+  // The first grid point where a limit column's value is not finite, if any.
+  std::optional<double> not_finite_hz;
 };
 
 // Reads the figures off the grid points of `range`, each extreme refined between its
-// neighbours.
+// neighbours; where a value of a column at a grid point is not finite, only says where.
 limit_figures read_limits(const design_limits& design, const grid_range& range);
 
 // The design's '# ' lines of these figures, at the drive level.

@@ -1,9 +1,11 @@
-// How much CPU one table costs: 10 designs at 24 points per octave over 10 octaves, worked
-// out and written (to a sink that drops it), for closed and for vented boxes.
+// How much CPU one table costs, worked out and written (to a sink that drops it): 10 designs
+// at 24 points per octave over 10 octaves, for closed and for vented boxes; and 16 vented
+// designs with every limit column at 96 points per octave from 10 Hz to 1 kHz.
 //
 //   response_benchmark [REPEATS]   (default 2000)
 #include <time.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -68,8 +70,27 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 10; ++i)
     vented.designs.push_back({design_by::volume, 1.0f + 0.5f * static_cast<float>(i)});
 
+  // A driver with every parameter, in 16 vented boxes with a vent each.
+  response_request limits = request(box_kind::vented, 0.38f, 1.48f, 32.0f, 10.0f);
+  limits.to = 1000.0f;
+  limits.points_per_octave = 96;
+  limits.extras.qes = 0.42;
+  limits.extras.qms = 4.0;
+  limits.extras.re = 5.6;
+  limits.extras.sd = 0.022;
+  limits.extras.xmax = 0.006;
+  limits.extras.pe = 80.0;
+  limits.extras.le = 0.0009;
+  limits.vent.diameter = 2.0f;
+  limits.limits_asked = true;
+  for (int i = 0; i < 16; ++i) {
+    limits.designs.push_back({design_by::volume, 0.8f + 0.2f * static_cast<float>(i)});
+  }
+
   std::printf("10 designs, 24 points per octave, 10 octaves (241 rows), %d repeats\n", repeats);
   measure("closed", closed, repeats);
   measure("vented", vented, repeats);
+  std::printf("16 vented designs with every limit column, 96 points per octave, 10 Hz to 1 kHz\n");
+  measure("limits", limits, std::max(1, repeats / 10));
   return 0;
 }

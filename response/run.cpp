@@ -84,8 +84,13 @@ grid_range range_of(const response_request& request, const span_of_designs& span
 }
 
 void read_limit_figures(response_results& r) {
-  for (design_result& result : r.results) {
-    if (result.design->limits) result.limits = read_limits(*result.design->limits, r.range);
+  for (std::size_t i = 0; i < r.results.size(); ++i) {
+    design_result& result = r.results[i];
+    if (!result.design->limits) continue;
+    result.limits = read_limits(*result.design->limits, r.range);
+    if (const auto f = result.limits->not_finite_hz) {
+      throw fault(i + 1, "its limits are not finite at " + hz(*f) + " Hz");
+    }
   }
 }
 

@@ -35,6 +35,17 @@ void append_value(std::string& block, double value, int decimals) {
   append_fixed(block, value, decimals);
 }
 
+}  // namespace
+
+bool limits_finite(const limit_values& values, const limit_columns& columns) {
+  for (const limit_column& c : limit_column_list) {
+    if (columns.*c.present && !std::isfinite(values.*c.value)) return false;
+  }
+  return true;
+}
+
+namespace {
+
 void append_row(std::string& block, double f, std::span<const table_design> designs) {
   append_fixed(block, f, frequency_decimals);
   for (const table_design& d : designs) {
@@ -48,14 +59,6 @@ void append_row(std::string& block, double f, std::span<const table_design> desi
       if (d.limits->columns.*c.present) append_value(block, v.*c.value, c.decimals);
     }
   }
-}
-
-bool limits_finite(const design_limits& limits, double f) {
-  const limit_values v = limits_at(limits, f);
-  for (const limit_column& c : limit_column_list) {
-    if (limits.columns.*c.present && !std::isfinite(v.*c.value)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -80,9 +83,7 @@ std::optional<table_fault> find_non_finite(const grid_range& range,
   for (std::int64_t k = range.first; k <= range.last; ++k) {
     const double f = grid_frequency(k, range.per_octave);
     for (const table_design& d : designs) {
-      if (!finite_at(d.model, f) || (d.limits && !limits_finite(*d.limits, f))) {
-        return table_fault{d.number, f};
-      }
+      if (!finite_at(d.model, f)) return table_fault{d.number, f};
     }
   }
   return std::nullopt;
@@ -91,6 +92,7 @@ std::optional<table_fault> find_non_finite(const grid_range& range,
 void write_table(const grid_range& range, std::span<const table_design> designs, table_style style,
                  byte_sink& out) {
   std::string block;
+  block.reserve(block_size + 4096);
   if (style == table_style::csv) {
     for (const std::string& column : table_columns(designs)) {
       block += block.empty() ? "" : ",";

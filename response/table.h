@@ -33,8 +33,12 @@ struct table_design {
   std::optional<design_limits> limits;
 };
 
-// The first row at which some design gives a value that is not finite, with the design's
-// number and the row's frequency; nothing when every value is finite.
+// Whether the values of every column that `columns` has are finite.
+bool limits_finite(const limit_values& values, const limit_columns& columns);
+
+// The first row at which some design's response gives a value that is not finite, with the
+// design's number and the row's frequency; nothing when every value is finite. Its limit
+// columns are read_limits' to check.
 struct table_fault {
   std::size_t number;
   double frequency_hz;

@@ -151,6 +151,19 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
       {closed + "--qtc ,0.5", "--qtc: item 1 of ',0.5' is empty"},
       {closed + "--qtc 0.5,,0.7", "--qtc: item 2 of '0.5,,0.7' is empty"},
       {closed + "--qtc 1 --format xml", "--format: 'xml' is not a format: text, csv or json"},
+      {closed + "--qtc 1 --drive 2 --power 1",
+       "give the drive level once: --drive or --power, not both"},
+      {closed + "--qtc 1 --power 1", "--power needs --re, the resistance the power goes into"},
+      {closed + "--qtc 1 --drive 0", "--drive: '0' is not above zero"},
+      {vented + "--vent-diameter 0", "--vent-diameter: '0' is not above zero"},
+      {vented + "--vent-diameter 2 --vents 0", "--vents: '0' is not between 1 and 100"},
+      {closed + "--qtc 1 --panels level,sound",
+       "--panels: 'sound' is not a panel: level, delay, spl, excursion, port, max-spl or "
+       "impedance"},
+      {closed + "--qtc 1 --panels level,impedance",
+       "--panels: no design has data for the impedance panel"},
+      {closed + "--qtc 1 --driver /nonexistent/w.toml",
+       "'/nonexistent/w.toml': cannot be read: No such file or directory"},
       {closed, "closed needs at least one --qtc or --vb"},
       {"closed --qts 0,35 --vas 3 --fs 25 --qtc 1", "--qts: '0,35' is not a number"},
       {closed + "--qtc 1.5x", "--qtc: '1.5x' is not a number"},
@@ -288,7 +301,8 @@ TEST(companion, draws_one_curve_per_design_into_a_picture) {
   EXPECT_EQ(count_of(picture, "clip-path=\"url(#panel-1)\""), 3u);
   EXPECT_EQ(count_of(picture, "clip-path=\"url(#panel-2)\""), 3u);
   EXPECT_EQ(count_of(picture, "<circle class=\"mark\""), 3u);
-  EXPECT_NE(picture.find("1: vented, Vb 1.50 cu ft, Fb 32.89 Hz, Ql 7.00 (-3 dB at 33.12 Hz)"), std::string::npos);
+  EXPECT_NE(picture.find("1: vented, Vb 1.50 cu ft, Fb 32.89 Hz, Ql 7.00 (-3 dB at 33.12 Hz)"),
+            std::string::npos);
 
   const mode_t mask = umask(0);
   umask(mask);
@@ -335,6 +349,44 @@ TEST(companion, saves_the_picture_where_its_path_leads) {
   EXPECT_NE(out.find("\nfrequency_hz,"), std::string::npos);
 
   EXPECT_EQ(dir.names().size(), 4u);  // no temporary file left
+}
+
+// The limit columns follow each design's three, in their order, where the driver's
+// parameters allow them; the '# ' lines give the driver's figures and say what is left out.
+TEST(companion, shows_the_limits_the_driver_allows) {
+  const std::string driver = std::string(OVANTIC_EXAMPLES_DIR) + "/woofer-8.toml";
+  const result full = companion({"vented", "--driver", driver, "--vent-diameter", "2", "--from",
+                                 "20", "--to", "200", "--points-per-octave", "3"});
+  ASSERT_EQ(full.status, 0) << full.err;
+  EXPECT_NE(full.out.find("\nfrequency_hz,level_db_1,phase_deg_1,group_delay_ms_1,spl_db_1,"
+                          "excursion_mm_1,port_speed_m_s_1,max_spl_db_1,max_power_w_1,"
+                          "impedance_ohm_1,impedance_phase_deg_1\n"),
+            std::string::npos)
+      << full.out;
+  EXPECT_NE(full.out.find("# driver: Qts 0.380, Qes 0.420, Qms 4.000, Re 5.60 ohm"),
+            std::string::npos);
+  EXPECT_NE(full.out.find("# design 1 vents: 1 round, 2.00 in (50.8 mm) across"),
+            std::string::npos);
+  EXPECT_EQ(full.out.find("# left out"), std::string::npos);
+
+  // Without the cone's area, nothing that needs it; the level and impedance are there.
+  const result partial = companion({"closed", "--qts", "0.35", "--qes", "0.4", "--re", "6", "--vas",
+                                    "3", "--fs", "25", "--qtc", "0.7", "--to", "400"});
+  ASSERT_EQ(partial.status, 0) << partial.err;
+  EXPECT_NE(partial.out.find("\nfrequency_hz,level_db_1,phase_deg_1,group_delay_ms_1,spl_db_1,"
+                             "impedance_ohm_1,impedance_phase_deg_1\n"),
+            std::string::npos);
+  EXPECT_NE(partial.out.find("# left out: excursion_mm_N needs --sd\n"), std::string::npos);
+  EXPECT_NE(partial.out.find("# left out: max_spl_db_N and max_power_w_N need --pe, --xmax and "
+                             "--sd\n"),
+            std::string::npos);
+  EXPECT_EQ(partial.out.find("Bl "), std::string::npos);
+
+  // The drive level as a power into Re: 1 W into 6 ohms is the square root of 6 volts.
+  const result watt = companion({"closed", "--qts", "0.35", "--qes", "0.4", "--re", "6", "--vas",
+                                 "3", "--fs", "25", "--qtc", "0.7", "--power", "1"});
+  ASSERT_EQ(watt.status, 0) << watt.err;
+  EXPECT_NE(watt.out.find("at 2.45 V (1.00 W)"), std::string::npos) << watt.out;
 }
 
 }  // namespace

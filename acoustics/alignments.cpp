@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -19,12 +18,9 @@ constexpr int max_bisections = 400;
 constexpr double family_qts_accuracy = 1e-10;
 
 // The search ranges of the family parameters. QB3's a1 = 100 is a Qts of 2.8e-4; C4's
-// k = 1e6 is within 1e-12 of its limit, and k = 1e-9 a lossless Qts of 1.7e8.
+// k = 1e6 is within 1e-11 of its limit, and k = 1e-9 a lossless Qts of 1.7e8.
 constexpr double qb3_a1_floor = 1.3, qb3_a1_ceiling = 100.0;
 constexpr double c4_k_floor = 1e-9, c4_k_ceiling = 1e6;
-
-// A rise above 0 dB smaller than this fraction of the power is rounding, not a peak.
-constexpr double flat_power_margin = 1e-13;
 
 double butterworth_a1() {
   return std::sqrt(4.0 + 2.0 * sqrt2);
@@ -86,18 +82,15 @@ double first_holding(Predicate holds, double lo, double hi, bool geometric) {
 // a3 = u s + v / s. For a1 > a3 and t = s^2 < 1 this gives v = a1 sqrt(t) (r - t) / (1 - t^2)
 // with r = a3 / a1: zero at t = r (the lossless tuning), rising to a single maximum at a t*
 // below r and falling to zero at t = 0. The solution joining the lossless one is on [t*, r].
+// As r nears 1 so does t, and a rounding in r moves t by no more than it, so these plain forms
+// keep h to its last bits there too.
 class ordered_fit {
  public:
-  ordered_fit(double a1, double a3) : a1_(a1), r_(a3 / a1), e_((a1 - a3) / a1) {}
+  ordered_fit(double a1, double a3) : a1_(a1), r_(a3 / a1) {}
 
-  // r - t, with 1 - r taken from a1 - a3 near t = 1 so that it keeps its digits there.
-  double gap(double t) const { return t >= 0.5 ? (1.0 - t) - e_ : r_ - t; }
-  double loss(double t) const { return a1_ * std::sqrt(t) * gap(t) / ((1.0 - t) * (1.0 + t)); }
-  // The sign of d(loss)/dt: -t^3 + 3 r t^2 - 3 t + r, decreasing in t.
-  double slope(double t) const {
-    if (t >= 0.5) return (1.0 - t) * (1.0 - t) * (1.0 - t) - e_ * (3.0 * t * t + 1.0);
-    return ((-t + 3.0 * r_) * t - 3.0) * t + r_;
-  }
+  double loss(double t) const { return a1_ * std::sqrt(t) * (r_ - t) / ((1.0 - t) * (1.0 + t)); }
+  // The sign of d(loss)/dt: -t^3 + 3 r t^2 - 3 t + r, which falls as t rises.
+  double slope(double t) const { return ((-t + 3.0 * r_) * t - 3.0) * t + r_; }
 
   // The t of loss v, or none where the losses are more than this pair admits.
   std::optional<double> tuning(double v) const {
@@ -108,7 +101,7 @@ class ordered_fit {
   }
 
  private:
-  double a1_, r_, e_;
+  double a1_, r_;
 };
 
 // u = 1 / Qts and h of the box that gives a1 and a3 at loss v, on the branch that joins the
@@ -144,7 +137,6 @@ double smallest_inverse_power(double c1, double c2, double c3) {
   }
   std::sort(edges.begin(), edges.end());
   double smallest = 1.0;
-  for (const double z : edges) smallest = std::min(smallest, p(z));
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     const double lo = edges[i], hi = edges[i + 1];
     if ((dp(lo) < 0.0) == (dp(hi) < 0.0)) continue;
@@ -161,7 +153,7 @@ double peak_db(const polynomial& d) {
   const double c2 = d.a2 * d.a2 + 2.0 - 2.0 * d.a1 * d.a3;
   const double c3 = d.a3 * d.a3 - 2.0 * d.a2;
   const double smallest = smallest_inverse_power(c1, c2, c3);
-  return smallest < 1.0 - flat_power_margin ? -10.0 * std::log10(smallest) : 0.0;
+  return smallest < 1.0 ? -10.0 * std::log10(smallest) : 0.0;
 }
 
 // The box that gives `d` at loss v, or none where it has no valid one.
@@ -284,17 +276,15 @@ bool is_discrete(alignment a) {
 alignment_result solve_alignment(alignment a, double qts, double ql) {
   if (!(ql > 0.0)) return {};
   const double v = 1.0 / ql;
-  const double driver_qts =
-      qts > 0.0 && std::isfinite(qts) ? qts : std::numeric_limits<double>::quiet_NaN();
   switch (a) {
     case alignment::qb3:
-      return solve_family({a, qb3_a1_floor, qb3_a1_ceiling}, driver_qts, v);
+      return solve_family({a, qb3_a1_floor, qb3_a1_ceiling}, qts, v);
     case alignment::c4:
-      return solve_family({a, c4_k_floor, c4_k_ceiling}, driver_qts, v);
+      return solve_family({a, c4_k_floor, c4_k_ceiling}, qts, v);
     case alignment::sbb4:
-      return solve_sbb4(driver_qts, v);
+      return solve_sbb4(qts, v);
     default:
-      return solve_discrete(a, driver_qts, v);
+      return solve_discrete(a, qts, v);
   }
 }
 

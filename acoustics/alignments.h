@@ -81,9 +81,9 @@ struct aligned_box {
   // Discrete: the Qts at which the alignment is exact for this Ql; family: the driver's Qts.
   double qts_needed;
   std::optional<double> k;  // c4 only: the family parameter
-  // How far the response rises above 0 dB at its highest, 0 when it never does (within
-  // rounding): the ripple of c4 for k < 1, the peak of sbb4 above the LR4 Qts, of qb3 above
-  // the B4 Qts.
+  // How far the response rises above 0 dB at its highest, 0 when it never does: the ripple
+  // of c4 for k < 1, the peak of sbb4 above the LR4 Qts (which is where it starts to peak),
+  // and of qb3 above the B4 Qts.
   double peak_db;
 };
 

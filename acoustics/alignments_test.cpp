@@ -158,15 +158,28 @@ TEST(solve_alignment, matches_published_tables) {
   }
 }
 
+// Lossless, QB3 has a closed form: with u = 1 / Qts, h^2 = u^4 / (8 (u^2 - 1)) and
+// alpha = u^2 / 2 - h^2 - 1. It holds down to the smallest Qts, far below the tables.
+TEST(solve_alignment, lossless_qb3_has_its_closed_form) {
+  for (const double qts : {0.001, 0.01, 0.1, 0.2, 0.3, 0.38, 0.42}) {
+    const std::optional<aligned_box> box = solve_alignment(alignment::qb3, qts, inf).box;
+    ASSERT_TRUE(box) << "Qts " << qts;
+    const double u2 = 1.0 / (qts * qts);
+    const double h = std::sqrt(u2 * u2 / (8.0 * (u2 - 1.0)));
+    EXPECT_NEAR(box->h, h, 1e-12 * h) << "Qts " << qts;
+    EXPECT_NEAR(box->alpha, u2 / 2.0 - h * h - 1.0, 1e-12 * box->alpha) << "Qts " << qts;
+  }
+}
+
 // Over a grid of drivers and losses, every box that the solver gives meets its alignment's
 // condition on the coefficients that acoustics/transfer works out from its alpha and h.
 TEST(solve_alignment, every_box_meets_its_condition_on_the_transfer_coefficients) {
-  const double qls[] = {inf, 1e6, 20.0, 7.0, 3.0, 1.5, 1.2, 1.05, 0.8};
+  const double qls[] = {inf, 1e6, 20.0, 7.0, 3.0, 1.5, 1.2, 1.05, 0.8, 0.6, 0.52};
   for (const alignment a : all_alignments) {
     int boxes = 0;
     for (const double ql : qls) {
-      for (int i = 0; i <= 56; ++i) {
-        const double qts = 0.1 + 0.025 * i;
+      for (int i = 0; i <= 70; ++i) {
+        const double qts = 0.1 + 0.02 * i;
         SCOPED_TRACE(testing::Message() << alignment_name(a) << " Qts " << qts << " Ql " << ql);
         const alignment_result r = solve_alignment(a, qts, ql);
         if (!r.box) continue;

@@ -233,10 +233,11 @@ alignment_result solve_sbb4(double qts, double v) {
   alignment_result result{std::nullopt, qts_range{0.0, 1.0 / v}};
   const double u = 1.0 / qts;
   if (!(qts > 0.0 && u > v)) return result;
-  const double a1 = u + v;
+  const double a1 = u + v, alpha = (u - v) * (u - v) / 4.0;
   const polynomial d{a1, 2.0 + a1 * a1 / 4.0, a1};
-  result.box =
-      aligned_box{(u - v) * (u - v) / 4.0, 1.0, d.a1, d.a2, d.a3, qts, std::nullopt, peak_db(d)};
+  // A Qts so far out that alpha or a2 overflows, or alpha underflows, gives no box.
+  if (!(alpha > 0.0 && std::isfinite(d.a2))) return result;
+  result.box = aligned_box{alpha, 1.0, d.a1, d.a2, d.a3, qts, std::nullopt, peak_db(d)};
   return result;
 }
 

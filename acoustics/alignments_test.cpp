@@ -376,8 +376,9 @@ TEST(solve_alignment, input_that_is_not_a_driver_or_a_box_gives_no_box) {
   const struct {
     double qts, ql;
     bool range;  // whether the Ql still gives the ranges
-  } rows[] = {{nan, 7.0, true},  {0.0, 7.0, true},  {-0.4, 7.0, true},  {inf, 7.0, true},
-              {0.4, nan, false}, {0.4, 0.0, false}, {0.4, -7.0, false}, {0.4, -inf, false}};
+  } rows[] = {{nan, 7.0, true},   {0.0, 7.0, true},   {1e-300, 7.0, true}, {5e-324, inf, true},
+              {1e300, inf, true}, {-0.4, 7.0, true},  {inf, 7.0, true},    {0.4, nan, false},
+              {0.4, 0.0, false},  {0.4, -7.0, false}, {0.4, -inf, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << "Qts " << row.qts << " Ql " << row.ql);
     for (const alignment a : all_alignments) {

@@ -49,7 +49,7 @@ double f3_ratio(const high_pass& m) {
   return 0.5 * (lo + hi);
 }
 
-// The local maxima and minima of the level from 1/30 to 30 times f0, each refined by a
+// The local maxima and minima of the level from 1/32 to 32 times f0, each refined by a
 // ternary search to well below 1e-9 dB.
 struct extremum {
   double x, level_db;
@@ -128,7 +128,7 @@ double condition_residual(alignment a, const vented_coefficients& c, std::option
   return inf;
 }
 
-// Published tables, at the table's Ql (inf: lossless), to half a unit of their last digit.
+// Published tables, at the table's Ql (inf: lossless), to 5e-5: half a unit of 4 decimals.
 TEST(solve_alignment, matches_published_tables) {
   const struct {
     alignment a;

@@ -22,10 +22,15 @@ std::string text(std::string_view s) {
                     (near.empty() ? "" : "; did you mean " + near + "?"));
 }
 
-// What the option's value is, for the message that it is missing.
+// What the option's value is, for the message that it is missing: the first words of its
+// help, before a choice or a note.
 std::string wanted_value(const option_spec& o) {
   if (o.value == "FILE") return "a file name";
-  return "a value: " + text(o.help);
+  std::string_view what = o.help;
+  for (const std::string_view stop : {";", ", or ", " (or "}) {
+    what = what.substr(0, what.find(stop));
+  }
+  return "a value: " + text(what);
 }
 
 // An option seen, with its first value, to tell one given twice.

@@ -59,7 +59,7 @@ CLI::App* add_subcommand(CLI::App& app, const char* name, const char* descriptio
 }
 
 bool is_design_option(std::string_view name) {
-  return name == "--qtc" || name == "--vb" || name == "--f3";
+  return name == "--qtc" || name == "--vb" || name == "--f3" || name == "--alignment";
 }
 
 // The design options' occurrences, in the order the parser met them.
@@ -93,14 +93,37 @@ output_format format_of(const typed_options& o) {
   throw usage_error("--format: " + ovantic::quoted(*text) + " is not a format: text, csv or json");
 }
 
+// An --alignment item: a name or "all".
+design_request alignment_of(std::string_view item) {
+  if (item == "all") return {design_by::every_alignment};
+  if (const auto a = alignment_named(item)) return {design_by::alignment, 0.0f, *a};
+  throw usage_error("--alignment: " + ovantic::quoted(item) +
+                    " is not an alignment: b4, qb3, sbb4, c4, lr4, bl4, cd4 or all");
+}
+
+// A --qtc item: a number, or the name of a classical closed box's Qtc.
+float qtc_of(std::string_view item) {
+  static constexpr std::pair<std::string_view, float> named[] = {
+      {"lr2", 0.5f}, {"bessel", 0.577f}, {"butterworth", 0.707f}, {"chebyshev", 1.0f}};
+  for (const auto& [name, qtc] : named) {
+    if (item == name) return qtc;
+  }
+  return parse_quantity("--qtc", item);
+}
+
 std::vector<design_request> designs_of(const typed_options& o) {
   std::vector<design_request> designs;
   for (const auto& [option, text] : o.designs) {
-    const design_by by = option == "--qtc"  ? design_by::qtc
-                         : option == "--vb" ? design_by::volume
-                                            : design_by::f3;
-    for (const float value : parse_list(option, text, find_any_option(option)->default_unit)) {
-      designs.push_back({by, value});
+    for (const std::string_view item : split_list(option, text)) {
+      if (option == "--alignment") {
+        designs.push_back(alignment_of(item));
+      } else if (option == "--qtc") {
+        designs.push_back({design_by::qtc, qtc_of(item)});
+      } else {
+        const float value =
+            store(parse_measure(option, item, find_any_option(option)->default_unit));
+        designs.push_back({option == "--vb" ? design_by::volume : design_by::f3, value});
+      }
     }
   }
   return designs;

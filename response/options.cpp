@@ -27,12 +27,18 @@ constexpr option_spec all_options[] = {
     {"--le", one, both, "INDUCTANCE", "the voice coil's inductance (mH, or uH; default 0)",
      unit::millihenry},
     // The designs.
-    {"--qtc", list, closed, "Q", "a wanted Qtc; repeat it or list values with commas"},
+    {"--qtc", list, closed, "Q",
+     "a wanted Qtc, or lr2 (0.5), bessel (0.577), butterworth (0.707), chebyshev (1.0); "
+     "repeat it or list values with commas"},
     {"--vb", list, both, "VOLUME", "a box volume (cu ft, or L, ft3, m3); repeat or list",
      unit::cubic_foot},
     {"--filled", flag, closed, "", "the boxes are filled"},
     {"--f3", list, vented, "HZ", "a cut-off frequency (Hz); repeat or list"},
-    {"--fb", one, vented, "HZ", "tune every box to this frequency (Hz) instead"},
+    {"--alignment", list, vented, "NAME",
+     "a classical alignment, exact for the box's Ql: b4, qb3, sbb4, c4, lr4, bl4, cd4, or all "
+     "that exist for the driver; repeat or list"},
+    {"--fb", one, vented, "HZ",
+     "tune every box but the alignments' to this frequency (Hz) instead"},
     {"--ql", one, vented, "Q", "the box's leakage Q (default 7, a typical box)"},
     // The vents.
     {"--vent-diameter", one, vented, "LENGTH",

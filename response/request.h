@@ -9,21 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "acoustics/alignments.h"
 #include "shell/driver_params.h"
 
 namespace ovantic {
 
 enum class box_kind { closed, vented };
 
-// How a design is asked for: by the value of one of its figures.
+// How a design is asked for: by the value of one of its figures, or by an alignment's name.
 enum class design_by {
-  qtc,     // a closed box of this Qtc
-  volume,  // a box of this volume (cu ft)
-  f3,      // a vented box of this cut-off frequency (Hz)
+  qtc,              // a closed box of this Qtc
+  volume,           // a box of this volume (cu ft)
+  f3,               // a vented box of this cut-off frequency (Hz)
+  alignment,        // the vented box of the classical alignment `named`
+  every_alignment,  // every classical alignment that exists for the driver
 };
 struct design_request {
   design_by by;
-  float value;
+  float value = 0.0f;
+  alignment named = alignment::b4;
 };
 
 enum class output_format {

@@ -139,7 +139,21 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
        "unknown option '--point-per-octave'; did you mean --points-per-octave?"},
       {"closed --qts 0.35 --vas 3 --fs --qtc 0.7",
        "--fs needs a value: the driver's free-air resonance (Hz)"},
-      {closed + "--qtc", "--qtc needs a value: a wanted Qtc; repeat it or list values with commas"},
+      {closed + "--qtc", "--qtc needs a value: a wanted Qtc"},
+      {closed + "--qtc bessel,sealed", "--qtc: 'sealed' is not a number"},
+      {vented + "--alignment b5",
+       "--alignment: 'b5' is not an alignment: b4, qb3, sbb4, c4, lr4, "
+       "bl4, cd4 or all"},
+      // A discrete alignment more than 10% from the driver's Qts, and a family outside its range.
+      {vented + "--alignment cd4",
+       "--alignment cd4: no CD4 box exists for Qts 0.4 at Ql 7; it needs Qts 0.2593, within 10% "
+       "(0.2333 to 0.2852); for this driver: b4, qb3, sbb4, c4, lr4"},
+      {"vented --qts 0.6 --vas 2 --fs 30 --alignment qb3",
+       "--alignment qb3: no QB3 box exists for Qts 0.6 at Ql 7; it needs Qts from 0.0003 to "
+       "0.4453; for this driver: sbb4, c4"},
+      {"vented --qts 0.3 --vas 2 --fs 30 --alignment b4 --ql 20",
+       "--alignment b4: no B4 box exists for Qts 0.3 at Ql 20; it needs Qts 0.3901, within 10% "
+       "(0.3511 to 0.4292); for this driver: qb3, sbb4, c4, bl4"},
       {closed + "--qtc 1 --svg --filled", "--svg needs a file name"},
       {closed + "--qtc 1 --filled=yes", "--filled takes no value"},
       {closed + "--qtc 1 --filled --filled", "--filled is given twice; give it once"},
@@ -387,6 +401,35 @@ TEST(companion, shows_the_limits_the_driver_allows) {
                                  "3", "--fs", "25", "--qtc", "0.7", "--power", "1"});
   ASSERT_EQ(watt.status, 0) << watt.err;
   EXPECT_NE(watt.out.find("at 2.45 V (1.00 W)"), std::string::npos) << watt.out;
+}
+
+// Each alignment is one design, numbered with the others in command-line order; "all" gives
+// those that exist for the driver. The closed box's names give their Qtc.
+TEST(companion, designs_the_classical_alignments_by_name) {
+  const result r = companion({"vented", "--qts", "0.38", "--vas", "2", "--fs", "30", "--vb", "1",
+                              "--alignment", "b4", "--alignment", "all", "--to", "500"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("# design 1: vented, Vb 1.00 cu ft"), std::string::npos);
+  EXPECT_NE(r.out.find("# design 2: vented B4, Vb 1.88 cu ft, Fb 30.00 Hz, Ql 7.00\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("# design 2 alignment B4: alpha 1.0613, h 1.0000; it needs Qts 0.4048, "
+                       "the driver's is 6.1% below"),
+            std::string::npos);
+  for (const char* name : {"B4", "QB3", "SBB4", "C4", "LR4"}) {
+    EXPECT_NE(r.out.find(std::string(": vented ") + name + ", "), std::string::npos) << name;
+  }
+  EXPECT_EQ(r.out.find(": vented BL4"), std::string::npos);
+  EXPECT_NE(r.out.find("# design 7: vented LR4"), std::string::npos);
+
+  const auto curves = [](const std::vector<std::string>& qtc) {
+    std::vector<std::string> args = {"closed", "--qts", "0.35", "--vas", "3", "--fs", "25"};
+    for (const std::string& q : qtc) args.insert(args.end(), {"--qtc", q});
+    const result run = companion(args);
+    return run.out.substr(run.out.find("\nfrequency_hz"));
+  };
+  EXPECT_EQ(curves({"lr2", "bessel", "butterworth", "chebyshev"}),
+            curves({"0.5", "0.577", "0.707", "1.0"}));
 }
 
 }  // namespace

@@ -13,10 +13,10 @@ namespace {
 // Why no box gives `qtc` with this driver and fill, or nothing when one does: the Qtc must
 // lie between that of an infinite box (the driver's Qts with the box's losses) and the loss
 // Q, where the volume comes out infinite, negative or zero.
-std::optional<std::string> impossible_qtc(const response_request& r, float qtc,
-                                          const closed_box_design& d) {
-  const fill_row& row = fill_table[r.filled ? 1 : 0];
-  const std::string box = r.filled ? "a filled box" : "an unfilled box";
+std::optional<std::string> impossible_qtc(const response_request& r, const design_group& g,
+                                          float qtc, const closed_box_design& d) {
+  const fill_row& row = fill_table[g.filled ? 1 : 0];
+  const std::string box = g.filled ? "a filled box" : "an unfilled box";
   if (qtc > row.loss_q) {
     return "cannot be built: no box reaches a Qtc of " + shortest(qtc) + "; in " + box +
            " it must lie below the box's loss Q of " + shortest(row.loss_q);
@@ -32,23 +32,24 @@ std::optional<std::string> impossible_qtc(const response_request& r, float qtc,
 
 // At the loss Q itself the chain divides by zero, as the conversation does: a usage error
 // with the Qtc's limits instead.
-void require_chain_for_qtc(const response_request& r, float qtc) {
-  const fill_row& row = fill_table[r.filled ? 1 : 0];
+void require_chain_for_qtc(const response_request& r, const design_group& g, float qtc) {
+  const fill_row& row = fill_table[g.filled ? 1 : 0];
   if (qtc != row.loss_q) return;
   const float lowest = calculate("", [&] { return q_with_losses(r.driver.qts, row.loss_q); });
   throw usage_error("--qtc " + shortest(qtc) + ": no box gives this Qtc with Qts " +
-                    shortest(r.driver.qts) + (r.filled ? " in a filled box" : "") +
+                    shortest(r.driver.qts) + (g.filled ? " in a filled box" : "") +
                     "; it must lie above " + shortest(lowest) + " and below " +
                     shortest(row.loss_q));
 }
 
-response_design closed_design(const response_request& r, const std::string& what,
-                              const closed_box_design& d, std::optional<std::string> impossible) {
+response_design closed_design(const response_request& r, const design_group& g,
+                              const std::string& what, const closed_box_design& d,
+                              std::optional<std::string> impossible) {
   response_design out;
   out.kind = box_kind::closed;
   out.legend = "closed, Vb " + conversation_fixed(d.vb, 2) + " cu ft, Qtc " +
                conversation_fixed(d.qtc, 3) + ", Fc " + conversation_fixed(d.fc, 2) + " Hz, " +
-               (r.filled ? "filled" : "unfilled");
+               (g.filled ? "filled" : "unfilled");
   report_text report{"# " + what + ": " + out.legend + "\n# " + what +
                      " formulas, as the conversation prints them:\n"};
   write_closed_box_figures(report, "# ", d);
@@ -63,7 +64,7 @@ response_design closed_design(const response_request& r, const std::string& what
     out.warnings.push_back(*impossible);
   } else {
     out.model = closed_box_model(wide(d.fc), wide(d.qtc));
-    out.limits = closed_limits(r, {wide(d.fc), wide(d.qtc)});
+    out.limits = closed_limits(r, g, {wide(d.fc), wide(d.qtc)});
   }
   out.f3_hz = wide(d.f3);
   out.top_hz = wide(std::fmax(r.driver.fs, d.fc));
@@ -72,17 +73,17 @@ response_design closed_design(const response_request& r, const std::string& what
 
 }  // namespace
 
-response_design closed_design_for(const response_request& r, const design_request& wanted,
-                                  const std::string& what) {
+response_design closed_design_for(const response_request& r, const design_group& g,
+                                  const design_request& wanted, const std::string& what) {
   if (wanted.by == design_by::qtc) {
-    require_chain_for_qtc(r, wanted.value);
+    require_chain_for_qtc(r, g, wanted.value);
     const closed_box_design d =
-        calculate(what, [&] { return closed_box_for_qtc(r.driver, wanted.value, r.filled); });
-    return closed_design(r, what, d, impossible_qtc(r, wanted.value, d));
+        calculate(what, [&] { return closed_box_for_qtc(r.driver, wanted.value, g.filled); });
+    return closed_design(r, g, what, d, impossible_qtc(r, g, wanted.value, d));
   }
   const closed_box_design d =
-      calculate(what, [&] { return closed_box_for_volume(r.driver, wanted.value, r.filled); });
-  return closed_design(r, what, d, std::nullopt);
+      calculate(what, [&] { return closed_box_for_volume(r.driver, wanted.value, g.filled); });
+  return closed_design(r, g, what, d, std::nullopt);
 }
 
 }  // namespace ovantic

@@ -17,12 +17,12 @@ constexpr double degrees_per_radian = 180.0 / std::numbers::pi;
 // it is shown.
 constexpr double stand_in_area = 0.05;  // m^2
 
-std::optional<design_limits> limits_for(const response_request& r, box_kind kind) {
-  const limit_columns columns = available_columns(r, kind);
+std::optional<design_limits> limits_for(const response_request& r, const design_group& g) {
+  const limit_columns columns = available_columns(r, g);
   if (!columns.any()) return std::nullopt;
   const driver_extras& x = r.extras;
   design_limits d;
-  d.kind = kind;
+  d.kind = g.kind;
   d.driver = {*x.qes,
               *x.qms,
               static_cast<double>(r.driver.vas) * cubic_metres_per_cubic_foot,
@@ -31,45 +31,46 @@ std::optional<design_limits> limits_for(const response_request& r, box_kind kind
               x.sd.value_or(stand_in_area),
               x.le};
   d.volts = r.volts;
-  d.limits = {x.pe.value_or(not_given), x.xmax.value_or(not_given), r.vent.speed_limit};
+  d.limits = {x.pe.value_or(not_given), x.xmax.value_or(not_given), g.vent.speed_limit};
   d.columns = columns;
   return d;
 }
 
 }  // namespace
 
-limit_columns available_columns(const response_request& r, box_kind kind) {
+limit_columns available_columns(const response_request& r, const design_group& g) {
   const driver_extras& x = r.extras;
   limit_columns c;
   c.spl = x.re && x.qes && x.qms;
   c.excursion = c.spl && x.sd;
-  c.port = c.spl && kind == box_kind::vented && r.vent.diameter;
+  c.port = c.spl && g.kind == box_kind::vented && g.vent.diameter;
   c.max = c.excursion && x.pe && x.xmax;
   c.impedance = c.spl;
   return c;
 }
 
-std::vector<std::string> left_out_columns(const response_request& r, box_kind kind) {
-  const limit_columns c = available_columns(r, kind);
+std::vector<std::string> left_out_columns(const response_request& r, const design_group& g) {
+  const limit_columns c = available_columns(r, g);
   const std::string qs = "--re and two of --qts, --qes and --qms";
   std::vector<std::string> out;
   if (!c.spl) out.push_back("spl_db_N needs " + qs);
   if (!c.excursion) out.push_back("excursion_mm_N needs --sd" + (c.spl ? "" : " and " + qs));
-  if (kind == box_kind::vented && !c.port) out.push_back("port_speed_m_s_N needs --vent-diameter");
+  if (g.kind == box_kind::vented && !c.port) out.push_back("port_speed_m_s_N needs --vent-diameter");
   if (!c.max) out.push_back("max_spl_db_N and max_power_w_N need --pe, --xmax and --sd");
   if (!c.impedance) out.push_back("impedance_ohm_N and impedance_phase_deg_N need " + qs);
   return out;
 }
 
-std::optional<design_limits> closed_limits(const response_request& r, const closed_circuit& box) {
-  auto d = limits_for(r, box_kind::closed);
+std::optional<design_limits> closed_limits(const response_request& r, const design_group& g,
+                                           const closed_circuit& box) {
+  auto d = limits_for(r, g);
   if (d) d->closed = box;
   return d;
 }
 
-std::optional<design_limits> vented_limits(const response_request& r, const vented_box& box,
-                                           double vent_area) {
-  auto d = limits_for(r, box_kind::vented);
+std::optional<design_limits> vented_limits(const response_request& r, const design_group& g,
+                                           const vented_box& box, double vent_area) {
+  auto d = limits_for(r, g);
   if (d) {
     d->vented = box;
     d->vent_area = d->columns.port ? vent_area : 0.0;

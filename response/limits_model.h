@@ -24,12 +24,13 @@ struct limit_columns {
   bool any() const { return spl || excursion || port || max || impedance; }
 };
 
-// The limit columns that `request` allows a design of `kind`.
-limit_columns available_columns(const response_request& request, box_kind kind);
+// The limit columns that `request` allows a design of `group`.
+limit_columns available_columns(const response_request& request, const design_group& group);
 
-// Each column that the request's driver leaves out of a design of `kind`, with what it
+// Each column that the request's driver leaves out of a design of `group`, with what it
 // needs: "excursion_mm_N needs --sd".
-std::vector<std::string> left_out_columns(const response_request& request, box_kind kind);
+std::vector<std::string> left_out_columns(const response_request& request,
+                                          const design_group& group);
 
 // A design's circuit at the drive level, with its columns.
 struct design_limits {
@@ -43,11 +44,12 @@ struct design_limits {
   limit_columns columns;
 };
 
-// The circuits of a closed and of a vented design of `request`, or nothing when it allows
+// The circuits of a closed and of a vented design of `group`, or nothing when it allows
 // no limit column.
 std::optional<design_limits> closed_limits(const response_request& request,
-                                           const closed_circuit& box);
-std::optional<design_limits> vented_limits(const response_request& request, const vented_box& box,
+                                           const design_group& group, const closed_circuit& box);
+std::optional<design_limits> vented_limits(const response_request& request,
+                                           const design_group& group, const vented_box& box,
                                            double vent_area);
 
 // The values of the limit columns at `f` Hz; those without a column are NaN.

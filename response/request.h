@@ -67,23 +67,36 @@ inline constexpr std::size_t max_designs = 16;
 inline constexpr float default_leakage_q = 7.0f;
 inline constexpr int default_points_per_octave = 24;
 
-struct response_request {
+// One subcommand's part of the command line: designs of one kind and their box's settings.
+struct design_group {
   box_kind kind = box_kind::closed;
+  // In command-line order; a vented group with none gives the conversation's alignment.
+  std::vector<design_request> designs;
+  bool filled = false;      // closed
+  std::optional<float> fb;  // Hz; vented: replaces the tuning of every design but an alignment
+  float ql = default_leakage_q;  // vented
+  vent_request vent;             // vented
+};
+
+// An empty group of `kind`, with every setting at its default.
+inline design_group group_of_kind(box_kind kind) {
+  design_group g;
+  g.kind = kind;
+  return g;
+}
+
+struct response_request {
   driver_params driver;  // the conversation's Qts, Vas and Fs; no name
   driver_extras extras;
   double volts = default_drive_volts;  // rms
-  vent_request vent;
   // The limits' options that were given: without them the output is the response alone.
   bool limits_asked = false;
-  // In command-line order; no vented design gives the alignment.
-  std::vector<design_request> designs;
-  bool filled = false;
-  std::optional<float> fb;  // Hz; replaces every vented design's tuning
-  float ql = default_leakage_q;
+  // The groups in command-line order; their designs are numbered one after the other.
+  std::vector<design_group> groups;
   std::optional<float> from, to;  // Hz
   int points_per_octave = default_points_per_octave;
   output_format format = output_format::text;
-  std::string svg_path;            // empty: no picture; "-": the picture alone on standard output
+  std::string svg_path;  // empty: no picture; "-": the picture alone on standard output
   std::vector<panel_kind> panels;  // empty: the default panels
 };
 

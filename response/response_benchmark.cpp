@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   // Ten designs a table, the driver and its range the same as every run of its kind.
   const auto request = [](box_kind kind, float qts, float vas, float fs, float from) {
     response_request r;
-    r.kind = kind;
+    r.groups.push_back(group_of_kind(kind));
     r.driver.qts = qts;
     r.driver.vas = vas;
     r.driver.fs = fs;
@@ -65,10 +65,10 @@ int main(int argc, char** argv) {
   };
   response_request closed = request(box_kind::closed, 0.35f, 3.0f, 25.0f, 20.0f);
   for (int i = 0; i < 10; ++i)
-    closed.designs.push_back({design_by::qtc, 0.5f + 0.1f * static_cast<float>(i)});
+    closed.groups[0].designs.push_back({design_by::qtc, 0.5f + 0.1f * static_cast<float>(i)});
   response_request vented = request(box_kind::vented, 0.4f, 2.0f, 30.0f, 10.0f);
   for (int i = 0; i < 10; ++i)
-    vented.designs.push_back({design_by::volume, 1.0f + 0.5f * static_cast<float>(i)});
+    vented.groups[0].designs.push_back({design_by::volume, 1.0f + 0.5f * static_cast<float>(i)});
 
   // A driver with every parameter, in 16 vented boxes with a vent each.
   response_request limits = request(box_kind::vented, 0.38f, 1.48f, 32.0f, 10.0f);
@@ -81,10 +81,10 @@ int main(int argc, char** argv) {
   limits.extras.xmax = 0.006;
   limits.extras.pe = 80.0;
   limits.extras.le = 0.0009;
-  limits.vent.diameter = 2.0f;
+  limits.groups[0].vent.diameter = 2.0f;
   limits.limits_asked = true;
   for (int i = 0; i < 16; ++i) {
-    limits.designs.push_back({design_by::volume, 0.8f + 0.2f * static_cast<float>(i)});
+    limits.groups[0].designs.push_back({design_by::volume, 0.8f + 0.2f * static_cast<float>(i)});
   }
 
   std::printf("10 designs, 24 points per octave, 10 octaves (241 rows), %d repeats\n", repeats);

@@ -96,8 +96,11 @@ void read_limit_figures(response_results& r) {
 
 std::string picture_title(const response_request& request) {
   const driver_params& d = request.driver;
-  std::string title = request.kind == box_kind::closed ? "Closed" : "Vented";
-  title += " box: ";
+  bool closed = false, vented = false;
+  for (const design_group& g : request.groups) (g.kind == box_kind::closed ? closed : vented) = true;
+  std::string title = closed && vented ? "Closed and vented boxes: "
+                      : closed         ? "Closed box: "
+                                       : "Vented box: ";
   if (!request.extras.name.empty()) title += request.extras.name + ", ";
   return title + "Qts " + conversation_fixed(d.qts, 3) + ", Vas " + conversation_fixed(d.vas, 2) +
          " cu ft, Fs " + conversation_fixed(d.fs, 2) + " Hz";

@@ -1,5 +1,8 @@
 #include "response/text_output.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "acoustics/units.h"
 #include "response/fixed_text.h"
 #include "shell/byte_stream.h"
@@ -58,9 +61,12 @@ std::string columns(const response_request& request, const response_results& r) 
            (r.designs[i].model ? "\n" : " (no columns: it cannot be built)\n");
   }
   if (!request.limits_asked) return out;
-  for (const box_kind kind : {box_kind::closed, box_kind::vented}) {
-    if (kind != request.kind) continue;
-    for (const std::string& left_out : left_out_columns(request, kind)) {
+  // Each group's, once for each different text: the groups of a kind often say the same.
+  std::vector<std::string> said;
+  for (const design_group& g : request.groups) {
+    for (const std::string& left_out : left_out_columns(request, g)) {
+      if (std::find(said.begin(), said.end(), left_out) != said.end()) continue;
+      said.push_back(left_out);
       out += "# left out: " + left_out + "\n";
     }
   }

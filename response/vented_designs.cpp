@@ -22,10 +22,11 @@ std::string upper(std::string_view name) {
 
 // Why alignment `a` does not exist for the driver, with the Qts it needs and the ones that
 // do.
-std::string no_alignment(const response_request& r, alignment a, const alignment_result& solved) {
+std::string no_alignment(const response_request& r, const design_group& g, alignment a,
+                         const alignment_result& solved) {
   std::string message = "--alignment " + std::string(alignment_name(a)) + ": no " +
                         upper(alignment_name(a)) + " box exists for Qts " + shortest(r.driver.qts) +
-                        " at Ql " + shortest(r.ql);
+                        " at Ql " + shortest(g.ql);
   if (solved.needs) {
     const qts_range& q = *solved.needs;
     if (is_discrete(a)) {
@@ -38,7 +39,7 @@ std::string no_alignment(const response_request& r, alignment a, const alignment
     }
   }
   std::string those;
-  for (const alignment other : alignments_for(wide(r.driver.qts), wide(r.ql))) {
+  for (const alignment other : alignments_for(wide(r.driver.qts), wide(g.ql))) {
     those += (those.empty() ? "" : ", ") + std::string(alignment_name(other));
   }
   return message + "; for this driver: " + (those.empty() ? "none" : those);
@@ -82,11 +83,11 @@ void add_vented_warnings(const response_request& r, float fb, response_design& o
 }
 
 // The design's vents, by the conversation's own formula for their length.
-design_vent vent_of(const response_request& r, const std::string& what, float vb, float fb,
+design_vent vent_of(const design_group& g, const std::string& what, float vb, float fb,
                     response_design& out) {
   design_vent v;
-  v.count = r.vent.count;
-  v.diameter = *r.vent.diameter;
+  v.count = g.vent.count;
+  v.diameter = *g.vent.diameter;
   v.length = calculate(what, [&] {
     return vent_length_for_diameter(vb, fb, v.diameter, static_cast<double>(v.count));
   });
@@ -105,15 +106,16 @@ design_vent vent_of(const response_request& r, const std::string& what, float vb
 // A vented design from the conversation's figures `d`, tuned to `tuning` where one is given
 // in place of the formulas' Fb, its title naming `kind` ("vented", "vented B4") and its
 // report ending with `extra` lines.
-response_design vented_design_of(const response_request& r, const std::string& what,
-                                 const vented_design& d, std::optional<float> tuning,
+response_design vented_design_of(const response_request& r, const design_group& g,
+                                 const std::string& what, const vented_design& d,
+                                 std::optional<float> tuning,
                                  const std::string& kind = "vented",
                                  const std::string& extra = "") {
   const float fb = tuning.value_or(d.fb);
   response_design out;
   out.kind = box_kind::vented;
   out.legend = kind + ", Vb " + conversation_fixed(d.vb, 2) + " cu ft, Fb " +
-               conversation_fixed(fb, 2) + " Hz, Ql " + conversation_fixed(r.ql, 2);
+               conversation_fixed(fb, 2) + " Hz, Ql " + conversation_fixed(g.ql, 2);
   report_text report{"# " + what + ": " + out.legend + "\n# " + what +
                      " formulas, as the conversation prints them:\n"};
   // The conversation's warning, as a comment of the table.
@@ -139,13 +141,13 @@ response_design vented_design_of(const response_request& r, const std::string& w
                   {"app_ref_efficiency_percent", d.app_eff, 2},
                   {"ripple_db", d.ripple, 2}};
   add_vented_warnings(r, fb, out);
-  if (r.vent.diameter) out.vent = vent_of(r, what, d.vb, fb, out);
+  if (g.vent.diameter) out.vent = vent_of(g, what, d.vb, fb, out);
   if (all_positive({d.vb, d.f3, fb})) {
     const small_signal driver{wide(r.driver.qts), wide(r.driver.vas) * cubic_metres_per_cubic_foot,
                               wide(r.driver.fs)};
-    const vented_box box{wide(d.vb) * cubic_metres_per_cubic_foot, wide(fb), wide(r.ql)};
+    const vented_box box{wide(d.vb) * cubic_metres_per_cubic_foot, wide(fb), wide(g.ql)};
     out.model = vented_box_model(driver, box);
-    out.limits = vented_limits(r, box, out.vent ? out.vent->area : 0.0);
+    out.limits = vented_limits(r, g, box, out.vent ? out.vent->area : 0.0);
   } else {
     out.warnings.emplace_back(out_of_range);
   }
@@ -156,33 +158,36 @@ response_design vented_design_of(const response_request& r, const std::string& w
 
 }  // namespace
 
-response_design vented_alignment_design(const response_request& r, const std::string& what) {
-  return vented_design_of(r, what, calculate(what, [&] { return alignment_design(r.driver); }),
-                          r.fb);
+response_design vented_alignment_design(const response_request& r, const design_group& g,
+                                        const std::string& what) {
+  return vented_design_of(r, g, what,
+                          calculate(what, [&] { return alignment_design(r.driver); }), g.fb);
 }
 
-response_design vented_design_for(const response_request& r, const design_request& wanted,
-                                  const std::string& what) {
+response_design vented_design_for(const response_request& r, const design_group& g,
+                                  const design_request& wanted, const std::string& what) {
   if (wanted.by == design_by::f3) {
     return vented_design_of(
-        r, what, calculate(what, [&] { return design_for_f3(r.driver, wanted.value); }), r.fb);
+        r, g, what, calculate(what, [&] { return design_for_f3(r.driver, wanted.value); }), g.fb);
   }
   return vented_design_of(
-      r, what, calculate(what, [&] { return design_for_volume(r.driver, wanted.value); }), r.fb);
+      r, g, what, calculate(what, [&] { return design_for_volume(r.driver, wanted.value); }),
+      g.fb);
 }
 
-std::vector<alignment> alignments_for_request(const response_request& r) {
-  return alignments_for(wide(r.driver.qts), wide(r.ql));
+std::vector<alignment> alignments_for_group(const response_request& r, const design_group& g) {
+  return alignments_for(wide(r.driver.qts), wide(g.ql));
 }
 
-response_design aligned_design(const response_request& r, alignment a, const std::string& what) {
-  const alignment_result solved = solve_alignment(a, wide(r.driver.qts), wide(r.ql));
-  if (!solved.box) throw usage_error(no_alignment(r, a, solved));
+response_design aligned_design(const response_request& r, const design_group& g, alignment a,
+                               const std::string& what) {
+  const alignment_result solved = solve_alignment(a, wide(r.driver.qts), wide(g.ql));
+  if (!solved.box) throw usage_error(no_alignment(r, g, a, solved));
   const aligned_box& box = *solved.box;
   const float vb = calculate(what, [&] { return store(wide(r.driver.vas) / box.alpha); });
   const float fb = calculate(what, [&] { return store(box.h * wide(r.driver.fs)); });
   const vented_design d = calculate(what, [&] { return design_for_volume(r.driver, vb); });
-  return vented_design_of(r, what, d, fb, "vented " + upper(alignment_name(a)),
+  return vented_design_of(r, g, what, d, fb, "vented " + upper(alignment_name(a)),
                           alignment_line(r, a, box, what));
 }
 

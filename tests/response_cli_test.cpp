@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,7 +130,14 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
   } cases[] = {
       {"", "a subcommand is required: closed or vented"},
       {"sealed --qts 0.35", "expected a subcommand, closed or vented, not 'sealed'"},
-      {"--qts 0.35 closed", "expected a subcommand, closed or vented, not '--qts'"},
+      {"--qts 0.35 closed",
+       "closed needs --vas: the driver's equivalent compliance volume (cu ft, or L, ft3, m3)"},
+      {"--qts 0.35 --vas 3 --fs 25 --qtc 1 closed",
+       "--qtc is an option of closed: give it after closed"},
+      {closed + "--qtc 1 vented --filled", "--filled is an option of closed, not of vented"},
+      {"--fs 25 " + closed + "--qtc 1", "--fs is given twice ('25' and '25'); give it once"},
+      {closed + "--qtc 1 --from 10 vented --from 20",
+       "--from is given twice ('10' and '20'); give it once"},
       {closed + "--qtc 1 --bogus", "unknown option '--bogus'"},
       {closed + "--qtc 1 extra", "unexpected argument 'extra': closed takes options only"},
       {closed + "--qtc 1 -x", "unknown option '-x'"},
@@ -430,6 +439,50 @@ TEST(companion, designs_the_classical_alignments_by_name) {
   };
   EXPECT_EQ(curves({"lr2", "bessel", "butterworth", "chebyshev"}),
             curves({"0.5", "0.577", "0.707", "1.0"}));
+}
+
+// Closed and vented designs of one driver in one run, filled and unfilled boxes among them,
+// are numbered in command-line order and tabulated as each kind's own run tabulates them.
+TEST(companion, puts_closed_and_vented_designs_side_by_side) {
+  const std::vector<std::string> driver = {"--qts", "0.35",   "--vas", "3",    "--fs",
+                                           "25",    "--from", "10",    "--to", "400"};
+  const auto run_with = [&](const std::vector<std::string>& designs) {
+    std::vector<std::string> args = driver;
+    args.insert(args.end(), designs.begin(), designs.end());
+    return companion(args);
+  };
+  const result mixed = run_with(
+      {"closed", "--qtc", "0.707", "vented", "--vb", "2", "closed", "--filled", "--vb", "1"});
+  ASSERT_EQ(mixed.status, 0) << mixed.err;
+  EXPECT_NE(mixed.out.find("# design 1: closed, Vb 0.81 cu ft, Qtc 0.707"), std::string::npos);
+  EXPECT_NE(mixed.out.find("# design 2: vented, Vb 2.00 cu ft"), std::string::npos);
+  EXPECT_NE(mixed.out.find("# design 3: closed, Vb 1.00 cu ft"), std::string::npos);
+  EXPECT_NE(mixed.out.find(", filled\n"), std::string::npos);
+
+  // Each design's columns are the single-kind run's, value for value.
+  const auto column = [](const std::string& out, const std::string& name) {
+    std::vector<std::string> rows = lines_of(out.substr(out.find("\nfrequency_hz") + 1));
+    const std::vector<std::string> header =
+        words_of(std::regex_replace(rows[0], std::regex(","), " "));
+    const auto at = std::find(header.begin(), header.end(), name) - header.begin();
+    std::vector<std::string> values;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      values.push_back(words_of(
+          std::regex_replace(rows[i], std::regex(","), " "))[static_cast<std::size_t>(at)]);
+    }
+    return values;
+  };
+  const result closed = run_with({"closed", "--qtc", "0.707"});
+  const result vented = run_with({"vented", "--vb", "2"});
+  const result filled = run_with({"closed", "--filled", "--vb", "1"});
+  for (const char* stem : {"level_db_", "phase_deg_", "group_delay_ms_"}) {
+    EXPECT_EQ(column(mixed.out, std::string(stem) + "1"),
+              column(closed.out, std::string(stem) + "1"));
+    EXPECT_EQ(column(mixed.out, std::string(stem) + "2"),
+              column(vented.out, std::string(stem) + "1"));
+    EXPECT_EQ(column(mixed.out, std::string(stem) + "3"),
+              column(filled.out, std::string(stem) + "1"));
+  }
 }
 
 }  // namespace

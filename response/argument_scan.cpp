@@ -55,9 +55,8 @@ void check_once(std::vector<seen_option>& seen, const option_spec& o, std::strin
   const int place = o.scope == option_scope::both ? -1 : group;
   for (const seen_option& s : seen) {
     if (s.option != &o || s.group != place) continue;
-    const std::string values = o.arity == option_arity::flag
-                                   ? ""
-                                   : " (" + quoted(s.value) + " and " + quoted(value) + ")";
+    const std::string values =
+        o.arity == option_arity::flag ? "" : " (" + quoted(s.value) + " and " + quoted(value) + ")";
     throw usage_error(text(o.name) + " is given twice" + values + "; give it once");
   }
   seen.push_back({&o, text(value), place});
@@ -69,8 +68,7 @@ std::string option_word(std::span<const std::string_view> words, std::size_t& i,
   const std::string_view word = words[i];
   const std::size_t equals = word.find('=');
   const std::string_view name = word.substr(0, equals);
-  const option_spec* o =
-      place.empty() ? find_option("", name) : find_option(place, name);
+  const option_spec* o = place.empty() ? find_option("", name) : find_option(place, name);
   if (o == nullptr) unknown(place, name);
   if (o->arity == option_arity::flag) {
     if (equals != std::string_view::npos) throw usage_error(text(name) + " takes no value");

@@ -47,6 +47,7 @@ response_design closed_design(const response_request& r, const design_group& g,
                               std::optional<std::string> impossible) {
   response_design out;
   out.kind = box_kind::closed;
+  out.vb = d.vb;
   out.legend = "closed, Vb " + conversation_fixed(d.vb, 2) + " cu ft, Qtc " +
                conversation_fixed(d.qtc, 3) + ", Fc " + conversation_fixed(d.fc, 2) + " Hz, " +
                (g.filled ? "filled" : "unfilled");

@@ -65,6 +65,7 @@ void note_design_order(const CLI::App& app, typed_options& o) {
   std::map<std::string, std::size_t> taken;
   for (const CLI::Option* option : app.parse_order()) {
     const std::string name = "--" + option->get_lnames().front();
+    o.order.push_back(name);
     if (!is_design_option(name)) continue;
     const std::size_t k = taken[name]++;
     o.designs.emplace_back(name, o.values[name].at(k));

@@ -38,6 +38,8 @@ struct response_design {
   std::string report;
   std::vector<formula_figure> formulas;
   std::optional<float> tuned_fb;  // Hz: the tuning that replaces the formulas' Fb
+  float vb = 0.0f;                // cu ft: the box's net volume
+  std::optional<float> fb;        // Hz: a vented box's tuning, the one its curve is of
   // What makes the design doubtful or impossible, each in words.
   std::vector<std::string> warnings;
   // The response; none for a box that cannot be built.

@@ -115,8 +115,8 @@ driver_reading read_driver(std::string_view subcommand, const option_lookup& giv
   x.xmax = in_si(value("--xmax", file.xmax), unit::millimetre);
   x.pe = value("--pe", file.pe);
   x.le = in_si(value("--le", file.le), unit::millihenry).value_or(0.0);
-  x.displacement = in_si(file.displacement, unit::cubic_foot);
-  r.any_extra = x.qes || x.re || x.sd || x.xmax || x.pe || x.le > 0.0 || x.displacement;
+  x.displacement = in_si(value("--driver-displacement", file.displacement), unit::cubic_foot);
+  r.any_extra = x.qes || x.re || x.sd || x.xmax || x.pe || x.le > 0.0;
   return r;
 }
 

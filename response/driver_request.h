@@ -18,7 +18,7 @@ using option_lookup = std::function<const std::string*(std::string_view option)>
 struct driver_reading {
   driver_params driver;  // Qts, Vas and Fs as the conversation would hold them
   driver_extras extras;
-  bool any_extra = false;  // some parameter beyond Qts, Vas and Fs was given
+  bool any_extra = false;  // some electrical or large-signal parameter was given
 };
 
 // Reads the driver for `subcommand`. Any two of Qts, Qes and Qms give the third by

@@ -89,6 +89,47 @@ json vent_json(const design_vent& v) {
           {"pipe_resonance_hz", rounded(v.pipe_resonance_hz, 1)}};
 }
 
+json dimensions_json(const box_dimensions& d) {
+  return {{"height_mm", rounded(d.height * 1e3, 1)},
+          {"width_mm", rounded(d.width * 1e3, 1)},
+          {"depth_mm", rounded(d.depth * 1e3, 1)}};
+}
+
+json panel_json(const char* name, const panel& p) {
+  return {{"name", name},
+          {"count", p.count},
+          {"length_mm", rounded(p.length * 1e3, 1)},
+          {"width_mm", rounded(p.width * 1e3, 1)}};
+}
+
+json build_json(const design_build& b) {
+  const auto litres = [](double m3) { return rounded(m3 * 1e3, 2); };
+  json out = {{"net_l", litres(b.volume.net)},
+              {"driver_l", litres(b.volume.driver)},
+              {"vents_l", litres(b.volume.vents)},
+              {"bracing_l", litres(b.volume.bracing)},
+              {"gross_l", litres(b.volume.gross)},
+              {"inside", dimensions_json(b.box.internal)},
+              {"outside", dimensions_json(b.box.external)},
+              {"wall_mm", rounded(b.box.wall * 1e3, 1)}};
+  out["panels"] =
+      json::array({panel_json("front and back", b.box.front_back), panel_json("sides", b.box.sides),
+                   panel_json("top and bottom", b.box.top_bottom)});
+  if (b.fit) {
+    out["vent_fit"] = {
+        {"fits", b.fit->fits},
+        {"depth_needed_mm", rounded(b.fit->depth_needed * 1e3, 1)},
+        {"largest_diameter_in", b.fit->largest_diameter
+                                    ? json(conversation_number(*b.fit->largest_diameter, 2))
+                                    : json(nullptr)},
+        {"fewer_vents", b.fit->fewer_vents ? json(*b.fit->fewer_vents) : json(nullptr)}};
+  } else {
+    out["vent_fit"] = nullptr;
+  }
+  out["warnings"] = b.warnings;
+  return out;
+}
+
 json design_json(std::size_t number, const design_result& r) {
   const response_design& d = *r.design;
   json out = json::object();
@@ -104,6 +145,7 @@ json design_json(std::size_t number, const design_result& r) {
   out["curve"] = r.curve ? curve_json(*r.curve) : json(nullptr);
   out["vent"] = d.vent ? vent_json(*d.vent) : json(nullptr);
   out["limits"] = r.limits ? limits_json(*r.limits) : json(nullptr);
+  out["build"] = r.build ? build_json(*r.build) : json(nullptr);
   out["warnings"] = d.warnings;
   return out;
 }

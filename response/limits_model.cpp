@@ -55,7 +55,8 @@ std::vector<std::string> left_out_columns(const response_request& r, const desig
   std::vector<std::string> out;
   if (!c.spl) out.push_back("spl_db_N needs " + qs);
   if (!c.excursion) out.push_back("excursion_mm_N needs --sd" + (c.spl ? "" : " and " + qs));
-  if (g.kind == box_kind::vented && !c.port) out.push_back("port_speed_m_s_N needs --vent-diameter");
+  if (g.kind == box_kind::vented && !c.port)
+    out.push_back("port_speed_m_s_N needs --vent-diameter");
   if (!c.max) out.push_back("max_spl_db_N and max_power_w_N need --pe, --xmax and --sd");
   if (!c.impedance) out.push_back("impedance_ohm_N and impedance_phase_deg_N need " + qs);
   return out;

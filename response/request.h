@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "acoustics/alignments.h"
+#include "response/units.h"
 #include "shell/driver_params.h"
 
 namespace ovantic {
@@ -57,6 +58,21 @@ struct vent_request {
   double speed_limit = 17.0;  // m/s: the usual threshold of audible vent noise
 };
 
+// From a design's net volume to a box to cut, for every design: the allowances, the inside's
+// shape, the boards. All lengths in metres, volumes in cubic metres.
+struct build_request {
+  bool asked = false;  // some option of the build was given, or the driver file's displacement
+  std::optional<double> displacement;  // none: not given, taken as 0
+  double vent_wall = 0.003;
+  double bracing_percent = 0.0;
+  double ratio[3] = {1.59, 1.0, 1.26};  // height : width : depth
+  // Two of the inside's dimensions, given in place of the ratio.
+  std::optional<double> height, width, depth;
+  double wall = 0.018;
+  unit shown = unit::millimetre;  // the unit of the first length given
+  bool inches_too = false;        // a length was given in inches: show inches alongside
+};
+
 // The picture's panels.
 enum class panel_kind { level, delay, spl, excursion, port, max_spl, impedance };
 
@@ -98,6 +114,7 @@ struct response_request {
   output_format format = output_format::text;
   std::string svg_path;  // empty: no picture; "-": the picture alone on standard output
   std::vector<panel_kind> panels;  // empty: the default panels
+  build_request build;
 };
 
 }  // namespace ovantic

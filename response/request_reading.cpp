@@ -1,6 +1,7 @@
 #include "response/request_reading.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -144,15 +145,117 @@ design_group group_of(std::string_view subcommand, const typed_options& o) {
   return g;
 }
 
+// A value that may be zero, in the option's default unit: a percentage of bracing.
+double non_negative(const typed_run& o, const char* option, double otherwise) {
+  const std::string* text = o.one(option);
+  if (text == nullptr) return otherwise;
+  double value = 1.0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error == std::errc() && end == text->data() + text->size()) {
+    if (value == 0.0) return 0.0;
+    if (value < 0.0)
+      throw usage_error(std::string(option) + ": " + ovantic::quoted(*text) + " is below zero");
+  }
+  return parse_measure(option, *text, find_any_option(option)->default_unit);
+}
+
+// "1.59:1:1.26": three parts above zero.
+void read_ratio(const std::string& text, double (&ratio)[3]) {
+  std::size_t start = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t colon = i < 2 ? text.find(':', start) : text.size();
+    if (colon == std::string::npos || (i == 2 && text.find(':', start) != std::string::npos)) {
+      throw usage_error("--ratio: " + ovantic::quoted(text) +
+                        " is not three parts, height:width:depth, such as 1.59:1:1.26");
+    }
+    const std::string_view part = std::string_view(text).substr(start, colon - start);
+    try {
+      ratio[i] = parse_measure("--ratio", part, unit::none);
+    } catch (const response_error&) {
+      throw usage_error("--ratio: " + ovantic::quoted(text) + " has a part, " +
+                        ovantic::quoted(part) + ", that is not a number above zero");
+    }
+    start = colon + 1;
+  }
+}
+
+// The unit a length's text names: the letters that end it; a bare number's is millimetres.
+unit unit_written(std::string_view text) {
+  std::size_t start = text.size();
+  while (start > 0 && ((text[start - 1] >= 'a' && text[start - 1] <= 'z') ||
+                       (text[start - 1] >= 'A' && text[start - 1] <= 'Z'))) {
+    --start;
+  }
+  for (const unit_entry& e : unit_table()) {
+    if (e.measures == dimension::length && e.symbol == text.substr(start)) return e.id;
+  }
+  return unit::millimetre;
+}
+
+// The unit of the first length of the build given, and whether one was given in inches.
+void note_length_units(const typed_run& o, build_request& b) {
+  std::vector<std::string> order = o.run.order;
+  for (const auto& group : o.groups) {
+    order.insert(order.end(), group.second.order.begin(), group.second.order.end());
+  }
+  bool first = true;
+  for (const std::string& option : order) {
+    if (option != "--wall" && option != "--height" && option != "--width" && option != "--depth" &&
+        option != "--vent-wall") {
+      continue;
+    }
+    const unit u = unit_written(*o.one(option));
+    if (first) b.shown = u;
+    first = false;
+    if (u == unit::inch) b.inches_too = true;
+  }
+}
+
+build_request build_of(const typed_run& o, const driver_extras& driver) {
+  build_request b;
+  b.displacement = driver.displacement;
+  for (const char* option : {"--driver-displacement", "--vent-wall", "--bracing", "--ratio",
+                             "--height", "--width", "--depth", "--wall"}) {
+    if (o.one(option) != nullptr) b.asked = true;
+  }
+  b.asked = b.asked || b.displacement.has_value();
+  if (const auto wall = optional_measure(o, "--vent-wall"))
+    b.vent_wall = to_si(*wall, unit::millimetre);
+  b.bracing_percent = non_negative(o, "--bracing", 0.0);
+  if (const std::string* ratio = o.one("--ratio")) read_ratio(*ratio, b.ratio);
+  const auto length = [&](const char* option) -> std::optional<double> {
+    const auto value = optional_measure(o, option);
+    if (!value) return std::nullopt;
+    return to_si(*value, unit::millimetre);
+  };
+  b.height = length("--height");
+  b.width = length("--width");
+  b.depth = length("--depth");
+  const int given = (b.height ? 1 : 0) + (b.width ? 1 : 0) + (b.depth ? 1 : 0);
+  if (given == 1 || given == 3) {
+    throw usage_error(
+        "give two of --height, --width and --depth, and the third follows from "
+        "the volume; not " +
+        std::to_string(given));
+  }
+  if (given == 2 && o.one("--ratio") != nullptr) {
+    throw usage_error("give --ratio or two of --height, --width and --depth, not both");
+  }
+  if (const auto wall = length("--wall")) b.wall = *wall;
+  note_length_units(o, b);
+  return b;
+}
+
 }  // namespace
 
 response_request request_of(const typed_run& o) {
   response_request r;
-  const driver_reading driver = read_driver(o.groups.front().first,
-                                            [&](std::string_view option) { return o.one(option); });
+  const driver_reading driver =
+      read_driver(o.groups.front().first, [&](std::string_view option) { return o.one(option); });
   r.driver = driver.driver;
   r.extras = driver.extras;
-  for (const auto& [subcommand, options] : o.groups) r.groups.push_back(group_of(subcommand, options));
+  for (const auto& [subcommand, options] : o.groups)
+    r.groups.push_back(group_of(subcommand, options));
   r.volts = volts_of(o, r.extras);
   r.limits_asked = driver.any_extra || any_limit_option(o);
   r.from = optional_quantity(o, "--from");
@@ -163,6 +266,7 @@ response_request request_of(const typed_run& o) {
   r.format = format_of(o);
   if (const std::string* svg = o.one("--svg")) r.svg_path = *svg;
   r.panels = panels_of(o);
+  r.build = build_of(o, r.extras);
   return r;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "response/build_figures.h"
 #include "response/curve_figures.h"
 #include "response/designs.h"
 #include "response/grid.h"
@@ -20,6 +21,7 @@ struct design_result {
   const response_design* design;
   std::optional<curve_figures> curve;
   std::optional<limit_figures> limits;
+  std::optional<design_build> build;
 };
 
 struct response_results {

@@ -42,7 +42,7 @@ response_results work_out(const response_request& request, span_of_designs& span
   r.designs = make_designs(request);
   for (std::size_t i = 0; i < r.designs.size(); ++i) {
     const response_design& d = r.designs[i];
-    r.results.push_back({&d, std::nullopt, std::nullopt});
+    r.results.push_back({&d, std::nullopt, std::nullopt, std::nullopt});
     if (!d.model) continue;
     const curve_figures figures = read_curve(*d.model);
     if (!figures.finite) throw fault(i + 1, "its response is beyond the range of the arithmetic");
@@ -94,10 +94,20 @@ void read_limit_figures(response_results& r) {
   }
 }
 
+void work_out_builds(const response_request& request, response_results& r) {
+  if (!request.build.asked) return;
+  for (std::size_t i = 0; i < r.results.size(); ++i) {
+    design_result& result = r.results[i];
+    if (!result.design->model) continue;
+    result.build = build_for(request, *result.design, i + 1, r.range, result.limits);
+  }
+}
+
 std::string picture_title(const response_request& request) {
   const driver_params& d = request.driver;
   bool closed = false, vented = false;
-  for (const design_group& g : request.groups) (g.kind == box_kind::closed ? closed : vented) = true;
+  for (const design_group& g : request.groups)
+    (g.kind == box_kind::closed ? closed : vented) = true;
   std::string title = closed && vented ? "Closed and vented boxes: "
                       : closed         ? "Closed box: "
                                        : "Vented box: ";
@@ -148,6 +158,7 @@ void write_response(const response_request& request, byte_sink& out, byte_sink& 
     throw fault(bad->number, "its response is not finite at " + hz(bad->frequency_hz) + " Hz");
   }
   read_limit_figures(r);
+  work_out_builds(request, r);
   if (request.svg_path == "-") {
     out.write(picture(request, r));
     if (out.failed()) throw design_fault("cannot write the picture to standard output");

@@ -48,6 +48,12 @@ std::string limits(const response_request& request, const response_results& r) {
     const response_design& d = *r.results[i].design;
     if (d.vent) out += vent_line(i, *d.vent);
     if (r.results[i].limits) out += limit_lines(i + 1, *d.limits, *r.results[i].limits, r.range);
+    if (r.results[i].build) {
+      out += build_lines(i + 1, *r.results[i].build, request.build, d);
+      for (const std::string& warning : r.results[i].build->warnings) {
+        out += "# warning: " + design_name(i) + " " + warning + "\n";
+      }
+    }
   }
   return out;
 }
@@ -85,8 +91,12 @@ std::string comment_lines(const response_request& request, const response_result
 }
 
 void write_warnings(const response_results& r, byte_sink& errors) {
-  for (std::size_t i = 0; i < r.designs.size(); ++i) {
-    for (const std::string& warning : r.designs[i].warnings) {
+  for (std::size_t i = 0; i < r.results.size(); ++i) {
+    std::vector<std::string> warnings = r.results[i].design->warnings;
+    if (const auto& build = r.results[i].build) {
+      warnings.insert(warnings.end(), build->warnings.begin(), build->warnings.end());
+    }
+    for (const std::string& warning : warnings) {
       errors.write("ovantic-response: warning: " + design_name(i) + " " + warning + "\n");
     }
   }

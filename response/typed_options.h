@@ -18,6 +18,8 @@ struct typed_options {
   std::map<std::string, bool, std::less<>> flags;
   // The design options' occurrences in command-line order: the option and its text.
   std::vector<std::pair<std::string, std::string>> designs;
+  // Every option's name, in the order given.
+  std::vector<std::string> order;
 
   // The text of an option given once, or nullptr.
   const std::string* one(std::string_view name) const {

@@ -108,12 +108,13 @@ design_vent vent_of(const design_group& g, const std::string& what, float vb, fl
 // report ending with `extra` lines.
 response_design vented_design_of(const response_request& r, const design_group& g,
                                  const std::string& what, const vented_design& d,
-                                 std::optional<float> tuning,
-                                 const std::string& kind = "vented",
+                                 std::optional<float> tuning, const std::string& kind = "vented",
                                  const std::string& extra = "") {
   const float fb = tuning.value_or(d.fb);
   response_design out;
   out.kind = box_kind::vented;
+  out.vb = d.vb;
+  out.fb = fb;
   out.legend = kind + ", Vb " + conversation_fixed(d.vb, 2) + " cu ft, Fb " +
                conversation_fixed(fb, 2) + " Hz, Ql " + conversation_fixed(g.ql, 2);
   report_text report{"# " + what + ": " + out.legend + "\n# " + what +
@@ -160,8 +161,8 @@ response_design vented_design_of(const response_request& r, const design_group& 
 
 response_design vented_alignment_design(const response_request& r, const design_group& g,
                                         const std::string& what) {
-  return vented_design_of(r, g, what,
-                          calculate(what, [&] { return alignment_design(r.driver); }), g.fb);
+  return vented_design_of(r, g, what, calculate(what, [&] { return alignment_design(r.driver); }),
+                          g.fb);
 }
 
 response_design vented_design_for(const response_request& r, const design_group& g,
@@ -171,8 +172,7 @@ response_design vented_design_for(const response_request& r, const design_group&
         r, g, what, calculate(what, [&] { return design_for_f3(r.driver, wanted.value); }), g.fb);
   }
   return vented_design_of(
-      r, g, what, calculate(what, [&] { return design_for_volume(r.driver, wanted.value); }),
-      g.fb);
+      r, g, what, calculate(what, [&] { return design_for_volume(r.driver, wanted.value); }), g.fb);
 }
 
 std::vector<alignment> alignments_for_group(const response_request& r, const design_group& g) {

@@ -136,6 +136,20 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
        "--qtc is an option of closed: give it after closed"},
       {closed + "--qtc 1 vented --filled", "--filled is an option of closed, not of vented"},
       {"--fs 25 " + closed + "--qtc 1", "--fs is given twice ('25' and '25'); give it once"},
+      {closed + "--qtc 1 --ratio 1:0:1",
+       "--ratio: '1:0:1' has a part, '0', that is not a number above zero"},
+      {closed + "--qtc 1 --ratio 1.59:1",
+       "--ratio: '1.59:1' is not three parts, height:width:depth, such as 1.59:1:1.26"},
+      {closed + "--qtc 1 --height 300",
+       "give two of --height, --width and --depth, and the third "
+       "follows from the volume; not 1"},
+      {closed + "--qtc 1 --height 300 --width 200 --ratio 1:1:1",
+       "give --ratio or two of --height, --width and --depth, not both"},
+      {closed + "--qtc 1 --wall 250mm",
+       "--wall 250.0 mm is too thick for design 1, whose smallest inside dimension is 167.2 mm"},
+      {closed + "--qtc 1 --bracing -5", "--bracing: '-5' is below zero"},
+      {closed + "--qtc 1 --driver-displacement -1L",
+       "--driver-displacement: '-1L' is not above zero"},
       {closed + "--qtc 1 --from 10 vented --from 20",
        "--from is given twice ('10' and '20'); give it once"},
       {closed + "--qtc 1 --bogus", "unknown option '--bogus'"},
@@ -483,6 +497,48 @@ TEST(companion, puts_closed_and_vented_designs_side_by_side) {
     EXPECT_EQ(column(mixed.out, std::string(stem) + "3"),
               column(filled.out, std::string(stem) + "1"));
   }
+}
+
+// From a net volume to a box: net + allowances = gross, the inside holds the gross volume,
+// the outside is the inside and two boards; a vent that fits and one that does not.
+TEST(companion, works_out_the_box_to_cut) {
+  // 1 cu ft (28.32 L) net, 1 L of driver and 10 % bracing (2.83 L): 32.15 L gross, a cube
+  // of 318.0 mm inside (0.318^3 = 0.03215 m^3), 358.0 mm outside in 20 mm boards.
+  const result cube = companion({"closed", "--qts", "0.35", "--vas", "3", "--fs", "25", "--vb", "1",
+                                 "--driver-displacement", "1L", "--bracing", "10", "--ratio",
+                                 "1:1:1", "--wall", "20", "--to", "400"});
+  ASSERT_EQ(cube.status, 0) << cube.err;
+  EXPECT_NE(cube.out.find("# design 1 volume: net 1.00 cu ft (28.32 L) + driver 0.04 cu ft "
+                          "(1.00 L) + vents 0.00 cu ft (0.00 L) + bracing 10.0% 0.10 cu ft "
+                          "(2.83 L) = gross 1.14 cu ft (32.15 L)\n"),
+            std::string::npos)
+      << cube.out;
+  EXPECT_NE(cube.out.find("# design 1 inside: 318.0 mm x 318.0 mm x 318.0 mm"), std::string::npos);
+  EXPECT_NE(cube.out.find("# design 1 outside: 358.0 mm x 358.0 mm x 358.0 mm, in boards 20.0 mm"),
+            std::string::npos);
+  EXPECT_NE(cube.out.find("front and back 2 of 358.0 mm x 358.0 mm, over the edges of every "
+                          "other board; sides 2 of 358.0 mm x 318.0 mm, over the ends of the top "
+                          "and bottom; top and bottom 2 of 318.0 mm x 318.0 mm"),
+            std::string::npos);
+  EXPECT_EQ(cube.out.find("was not given"), std::string::npos);
+
+  const std::vector<std::string> vented = {
+      "vented", "--qts", "0.4", "--vas", "2", "--fs", "30", "--vent-diameter", "2", "--to", "400"};
+  const auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), vented.begin(), vented.end());
+    return companion(more);
+  };
+  const result fits = with({"--depth", "300", "--height", "400"});
+  ASSERT_EQ(fits.status, 0) << fits.err;
+  EXPECT_NE(fits.out.find("depth: they fit\n"), std::string::npos) << fits.out;
+  EXPECT_NE(fits.out.find("the driver's displacement was not given and counts as 0"),
+            std::string::npos);
+  const result tight = with({"--depth", "100", "--height", "400"});
+  ASSERT_EQ(tight.status, 0) << tight.err;
+  EXPECT_NE(tight.out.find("depth: they do not fit; at this tuning a diameter of "),
+            std::string::npos)
+      << tight.out;
+  EXPECT_NE(tight.out.find("# warning: design 1 has vents that do not fit"), std::string::npos);
 }
 
 }  // namespace

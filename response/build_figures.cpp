@@ -1,0 +1,190 @@
+#include "response/build_figures.h"
+
+#include <cmath>
+
+#include "acoustics/units.h"
+#include "acoustics/vents.h"
+#include "response/fixed_text.h"
+#include "response/response_error.h"
+#include "shell/arithmetic.h"
+#include "vented_box/vented_box_calc.h"
+
+namespace ovantic {
+namespace {
+
+constexpr double litres_per_cubic_metre = 1000.0;
+
+std::string design_name(std::size_t number) {
+  return "design " + std::to_string(number);
+}
+
+std::string volume_text(double cubic_metres) {
+  return fixed_text(cubic_metres / cubic_metres_per_cubic_foot, 2) + " cu ft (" +
+         fixed_text(cubic_metres * litres_per_cubic_metre, 2) + " L)";
+}
+
+// The conversation's vent length (inches) as metres, for `count` vents of `diameter` metres.
+double length_of(const response_design& d, int count, double diameter_m) {
+  const float inches = static_cast<float>(diameter_m / metres_per_inch);
+  try {
+    const float length = vent_length_for_diameter(d.vb, *d.fb, inches, static_cast<double>(count));
+    return static_cast<double>(length) * metres_per_inch;
+  } catch (const arithmetic_fault&) {
+    return HUGE_VAL;
+  }
+}
+
+// What fits where the vents do not: the widest vent at the same tuning and count, whose
+// length is above zero, and the most vents of the same diameter.
+vent_fit fit_of(const response_design& d, double depth) {
+  const design_vent& v = *d.vent;
+  const double diameter = static_cast<double>(v.diameter) * metres_per_inch;
+  const double length = static_cast<double>(v.length) * metres_per_inch;
+  vent_fit fit;
+  fit.depth_needed = depth_needed(diameter, length);
+  fit.fits = length > 0.0 && vent_fits(diameter, length, depth);
+  if (fit.fits) return fit;
+  const auto with_length = [&](double dm) {
+    const double l = length_of(d, v.count, dm);
+    return l > 0.0 ? l : HUGE_VAL;  // a vent too narrow for the tuning fits nothing
+  };
+  // The narrowest vent whose length is above zero: 2360 N D^2 / (V fb^2) = 0.74 D, in the
+  // conversation's millimetres and litres.
+  const double litres = static_cast<double>(d.vb) * 28.321;
+  const double fb = static_cast<double>(*d.fb);
+  const double narrowest = 0.74 * litres * fb * fb / (2360.0 * v.count) * 1e-3 * (1.0 + 1e-6);
+  if (const auto widest = largest_fitting_diameter(with_length, depth, narrowest, diameter)) {
+    if (with_length(*widest) < HUGE_VAL)
+      fit.largest_diameter = static_cast<float>(*widest / metres_per_inch);
+  }
+  for (int n = v.count - 1; n >= 1 && !fit.fewer_vents; --n) {
+    const double l = length_of(d, n, diameter);
+    if (l > 0.0 && vent_fits(diameter, l, depth)) fit.fewer_vents = n;
+  }
+  return fit;
+}
+
+std::optional<box_dimensions> inside_of(const build_request& b, double gross) {
+  if (b.height || b.width || b.depth) {
+    return dimensions_from_two(gross, {b.height, b.width, b.depth});
+  }
+  return dimensions_for_ratio(gross, {b.ratio[0], b.ratio[1], b.ratio[2]});
+}
+
+void add_vent_warnings(const response_request& r, const response_design& d, const grid_range& range,
+                       const std::optional<limit_figures>& limits, design_build& out) {
+  const design_vent& v = *d.vent;
+  const double from = grid_frequency(range.first, range.per_octave);
+  const double to = grid_frequency(range.last, range.per_octave);
+  if (v.pipe_resonance_hz >= from && v.pipe_resonance_hz <= to) {
+    out.warnings.push_back("has vents that resonate as pipes at " +
+                           fixed_text(v.pipe_resonance_hz, 1) +
+                           " Hz, inside the table's range, where the box's model does not hold");
+  }
+  if (limits && limits->port_limit_power_w && r.extras.re) {
+    const double asked = r.volts * r.volts / *r.extras.re;
+    if (limits->port_limit_power_w->value < asked) {
+      out.warnings.push_back("has vents that reach their speed limit at " +
+                             fixed_text(limits->port_limit_power_w->value, 2) + " W, below the " +
+                             fixed_text(asked, 2) + " W of the drive: give wider or more vents");
+    }
+  }
+}
+
+std::string dimensions_text(const box_dimensions& box, const build_request& b) {
+  return length_text(box.height, b) + " x " + length_text(box.width, b) + " x " +
+         length_text(box.depth, b);
+}
+
+std::string panel_text(const panel& p, const build_request& b) {
+  return std::to_string(p.count) + " of " + length_text(p.length, b) + " x " +
+         length_text(p.width, b);
+}
+
+std::string fit_line(const std::string& head, const vent_fit& fit, double depth,
+                     const build_request& b) {
+  std::string line = head + "vents with a diameter of air behind them need " +
+                     length_text(fit.depth_needed, b) + " of the inside's " +
+                     length_text(depth, b) + " depth: ";
+  if (fit.fits) return line + "they fit\n";
+  line += "they do not fit";
+  if (fit.largest_diameter) {
+    line += "; at this tuning a diameter of " + conversation_fixed(*fit.largest_diameter, 2) +
+            " in fits";
+  }
+  if (fit.fewer_vents) line += "; " + std::to_string(*fit.fewer_vents) + " of these vents fit";
+  return line + "; or make the inside " + length_text(fit.depth_needed, b) + " deep\n";
+}
+
+}  // namespace
+
+std::string build_lines(std::size_t number, const design_build& build, const build_request& b,
+                        const response_design& d) {
+  (void)d;
+  const std::string head = "# " + design_name(number) + " ";
+  const gross_volume& v = build.volume;
+  std::string out = head + "volume: net " + volume_text(v.net) + " + driver " +
+                    volume_text(v.driver) + " + vents " + volume_text(v.vents) + " + bracing " +
+                    fixed_text(b.bracing_percent, 1) + "% " + volume_text(v.bracing) + " = gross " +
+                    volume_text(v.gross) + "\n";
+  if (!b.displacement) {
+    out += head + "volume: the driver's displacement was not given and counts as 0\n";
+  }
+  out += head + "inside: " + dimensions_text(build.box.internal, b) + ", height x width x depth\n";
+  out += head + "outside: " + dimensions_text(build.box.external, b) + ", in boards " +
+         length_text(build.box.wall, b) + " thick\n";
+  out += head + "cut list, butt-jointed: front and back " + panel_text(build.box.front_back, b) +
+         ", over the edges of every other board; sides " + panel_text(build.box.sides, b) +
+         ", over the ends of the top and bottom; top and bottom " +
+         panel_text(build.box.top_bottom, b) + "\n";
+  if (build.fit) out += fit_line(head, *build.fit, build.box.internal.depth, b);
+  return out;
+}
+
+std::string length_text(double metres, const build_request& b) {
+  const auto in = [&](unit u) {
+    const int decimals = u == unit::millimetre ? 1 : u == unit::metre ? 4 : 2;
+    return fixed_text(metres / entry_of(u).si, decimals) + " " + std::string(entry_of(u).symbol);
+  };
+  std::string text = in(b.shown);
+  if (b.inches_too && b.shown != unit::inch) text += " (" + in(unit::inch) + ")";
+  return text;
+}
+
+design_build build_for(const response_request& r, const response_design& d, std::size_t number,
+                       const grid_range& range, const std::optional<limit_figures>& limits) {
+  const build_request& b = r.build;
+  const double net = static_cast<double>(d.vb) * cubic_metres_per_cubic_foot;
+  double vents = 0.0;
+  if (d.vent && d.vent->length > 0.0f) {
+    vents =
+        vent_displacement(d.vent->count, static_cast<double>(d.vent->diameter) * metres_per_inch,
+                          b.vent_wall, static_cast<double>(d.vent->length) * metres_per_inch);
+  }
+  const auto volume =
+      gross_volume_for(net, {b.displacement.value_or(0.0), vents, b.bracing_percent});
+  if (!volume) throw usage_error(design_name(number) + ": its gross volume cannot be worked out");
+  const auto inside = inside_of(b, volume->gross);
+  if (!inside) {
+    throw usage_error("the inside dimensions given cannot hold " + design_name(number) +
+                      "'s gross volume of " + volume_text(volume->gross));
+  }
+  const auto box = cut_list_for(*inside, b.wall);
+  if (!box) {
+    throw usage_error(
+        "--wall " + length_text(b.wall, b) + " is too thick for " + design_name(number) +
+        ", whose smallest inside dimension is " +
+        length_text(std::fmin(inside->height, std::fmin(inside->width, inside->depth)), b));
+  }
+  design_build out{*volume, *box, std::nullopt, {}};
+  if (d.vent) {
+    out.fit = fit_of(d, inside->depth);
+    if (!out.fit->fits) {
+      out.warnings.push_back("has vents that do not fit its inside's depth: see its vent line");
+    }
+    add_vent_warnings(r, d, range, limits, out);
+  }
+  return out;
+}
+
+}  // namespace ovantic

@@ -36,7 +36,7 @@ struct typed_options {
   }
 };
 
-CLI::App* add_subcommand(CLI::App& app, const char* name, const char* description,
+CLI::App* add_subcommand(CLI::App& app, const std::string& name, const std::string& description,
                          typed_options& o) {
   CLI::App* sub = app.add_subcommand(name, description);
   for (const option_spec& spec : companion_options()) {
@@ -153,9 +153,9 @@ command_line read_command_line(int argc, const char* const* argv) {
       "Run 'ovantic-response closed --help' or 'ovantic-response vented --help' for "
       "the options of each.");
   typed_options o;
-  add_subcommand(app, "closed", "closed-box designs, one per Qtc or volume", o);
-  add_subcommand(app, "vented",
-                 "vented-box designs: the alignment, or one per volume or cut-off frequency", o);
+  for (const subcommand_spec& sub : companion_subcommands()) {
+    add_subcommand(app, std::string(sub.name), std::string(sub.help), o);
+  }
 
   const std::vector<std::string_view> words(argv + 1, argv + argc);
   if (asks_for(words, "--version", "--version")) return {std::nullopt, version + "\n"};

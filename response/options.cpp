@@ -21,13 +21,19 @@ constexpr option_spec all_options[] = {
     {"--fb", one, vented, "HZ", "tune every box to this frequency (Hz) instead"},
     {"--ql", one, vented, "Q", "the box's leakage Q (default 7, a typical box)"},
     {"--format", one, both, "FORMAT",
-     "text (the default: '# ' lines, then the CSV table), csv (the table alone) or json"},
+     "text (the default: '# ' lines, then the CSV table), csv (the table alone) or json", false,
+     "text csv json"},
     {"--svg", one, both, "FILE",
      "also draw the response into this SVG file; '-' for the "
      "picture alone on standard output"},
     {"--from", one, both, "HZ", "lowest frequency of the table (Hz)"},
     {"--to", one, both, "HZ", "highest frequency of the table (Hz)"},
     {"--points-per-octave", one, both, "N", "rows per octave, 1 to 1000 (default 24)"},
+};
+
+constexpr subcommand_spec all_subcommands[] = {
+    {"closed", "closed-box designs, one per Qtc or volume"},
+    {"vented", "vented-box designs: the alignment, or one per volume or cut-off frequency"},
 };
 
 // The edit distance of two short names, by the usual dynamic programme.
@@ -50,6 +56,10 @@ std::size_t distance(std::string_view a, std::string_view b) {
 
 std::span<const option_spec> companion_options() {
   return all_options;
+}
+
+std::span<const subcommand_spec> companion_subcommands() {
+  return all_subcommands;
 }
 
 bool takes(const option_spec& option, std::string_view subcommand) {

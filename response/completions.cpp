@@ -265,12 +265,23 @@ constexpr std::string_view zsh_tail = R"(      esac
 _ovantic-response "$@"
 )";
 
-// `text` for a description or message of _arguments: a backslash before each backslash,
-// bracket and colon, which would end the text there.
-std::string zsh_text(std::string_view text) {
+// `text` for a description of _arguments, in brackets: a backslash before each backslash
+// and bracket, which would end the text there, and before each colon.
+std::string zsh_description(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
     if (c == '\\' || c == '[' || c == ']' || c == ':') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+// `text` for a message of _arguments or a name for _describe, which end at a colon: a
+// backslash before each colon. zsh keeps any other backslash as it is.
+std::string zsh_message(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == ':') escaped += '\\';
     escaped += c;
   }
   return escaped;
@@ -295,18 +306,18 @@ std::string zsh_action(const option_spec& o) {
 }
 
 // The _arguments spec of `o`: a list may be repeated; a value goes in the same word after
-// "=" or in the next; the help is the description. Brackets, colons and backslashes in
-// the texts are escaped for _arguments, then the whole is quoted for the shell.
+// "=" or in the next; the help is the description and the value's name the message, both
+// escaped for _arguments, and the whole is quoted for the shell.
 std::string zsh_spec(const option_spec& o) {
   std::string spec = o.arity == option_arity::list ? "*" : "";
   spec += o.name;
   if (o.arity != option_arity::flag) spec += '=';
   spec += '[';
-  spec += zsh_text(o.help);
+  spec += zsh_description(o.help);
   spec += ']';
   if (o.arity != option_arity::flag) {
     spec += ':';
-    spec += zsh_text(o.value);
+    spec += zsh_message(o.value);
     spec += ':';
     spec += zsh_action(o);
   }
@@ -316,7 +327,7 @@ std::string zsh_spec(const option_spec& o) {
 std::string zsh_subcommand_list() {
   std::string list;
   for (const subcommand_spec& sub : companion_subcommands()) {
-    list += "        " + single_quoted(zsh_text(sub.name) + ":" + std::string(sub.help)) + "\n";
+    list += "        " + single_quoted(zsh_message(sub.name) + ":" + std::string(sub.help)) + "\n";
   }
   return list;
 }
@@ -324,9 +335,10 @@ std::string zsh_subcommand_list() {
 // The case of one subcommand: _arguments with its help and every option it takes.
 std::string zsh_subcommand_case(std::span<const option_spec> options, const subcommand_spec& sub) {
   std::string c = "        " + single_quoted(sub.name) + ")\n          _arguments \\\n";
-  c += "            " +
-       single_quoted("(- *)--help[show the options of " + zsh_text(sub.name) + " and exit]") +
-       " \\\n";
+  c +=
+      "            " +
+      single_quoted("(- *)--help[show the options of " + zsh_description(sub.name) + " and exit]") +
+      " \\\n";
   for (const option_spec* o : options_of(options, sub.name)) {
     c += "            " + zsh_spec(*o) + " \\\n";
   }

@@ -189,7 +189,8 @@ std::string bash_subcommand_case(std::span<const option_spec> options, const sub
   return c;
 }
 
-// A case of the value that follows `names`: `body`, its lines indented, or none for none.
+// The case for the value of any of `names`, which runs `body` (lines already indented);
+// nothing when `names` is empty.
 std::string bash_value_case(const std::vector<const option_spec*>& names, std::string_view body) {
   if (names.empty()) return {};
   return "        " + joined(names, "|", quoted_name) + ")\n" + std::string(body) +

@@ -288,7 +288,7 @@ std::string zsh_message(std::string_view text) {
   return escaped;
 }
 
-// What completes the value of `o` in an _arguments spec, after its message.
+// What completes the value of `o` in the _arguments word of an option, after its message.
 std::string zsh_action(const option_spec& o) {
   std::string action;
   switch (kind_of(o)) {
@@ -306,23 +306,23 @@ std::string zsh_action(const option_spec& o) {
   return " ";  // a message and no matches
 }
 
-// The _arguments spec of `o`: a list may be repeated; a value goes in the same word after
+// The _arguments word of `o`: a list may be repeated; a value goes in the same word after
 // "=" or in the next; the help is the description and the value's name the message, both
 // escaped for _arguments, and the whole is quoted for the shell.
-std::string zsh_spec(const option_spec& o) {
-  std::string spec = o.arity == option_arity::list ? "*" : "";
-  spec += o.name;
-  if (o.arity != option_arity::flag) spec += '=';
-  spec += '[';
-  spec += zsh_description(o.help);
-  spec += ']';
+std::string zsh_argument(const option_spec& o) {
+  std::string argument = o.arity == option_arity::list ? "*" : "";
+  argument += o.name;
+  if (o.arity != option_arity::flag) argument += '=';
+  argument += '[';
+  argument += zsh_description(o.help);
+  argument += ']';
   if (o.arity != option_arity::flag) {
-    spec += ':';
-    spec += zsh_message(o.value);
-    spec += ':';
-    spec += zsh_action(o);
+    argument += ':';
+    argument += zsh_message(o.value);
+    argument += ':';
+    argument += zsh_action(o);
   }
-  return single_quoted(spec);
+  return single_quoted(argument);
 }
 
 std::string zsh_subcommand_list() {
@@ -341,7 +341,7 @@ std::string zsh_subcommand_case(std::span<const option_spec> options, const subc
       single_quoted("(- *)--help[show the options of " + zsh_description(sub.name) + " and exit]") +
       " \\\n";
   for (const option_spec* o : options_of(options, sub.name)) {
-    c += "            " + zsh_spec(*o) + " \\\n";
+    c += "            " + zsh_argument(*o) + " \\\n";
   }
   return c + "            && ret=0\n          ;;\n";
 }

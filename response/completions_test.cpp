@@ -67,29 +67,29 @@ std::string bash_value_body(const std::string& script, const std::string& name) 
   return "(no case)";
 }
 
-// The _arguments specs of `subcommand` in the zsh script, without their shell quotes.
-std::vector<std::string> zsh_specs(const std::string& script, const std::string& subcommand) {
-  std::vector<std::string> specs;
+// The _arguments words of `subcommand` in the zsh script, without their shell quotes.
+std::vector<std::string> zsh_arguments(const std::string& script, const std::string& subcommand) {
+  std::vector<std::string> words;
   const std::string c = section(script, "'" + subcommand + "')\n          _arguments", ";;");
   for (const std::string& line : lines_of(c)) {
     if (line.rfind("            '", 0) != 0) continue;
     // The text between ' and ' \, with each '\'' a quote again.
     const std::string quoted = line.substr(13, line.size() - 13 - 3);
-    std::string spec;
+    std::string argument;
     for (std::size_t i = 0; i < quoted.size(); ++i) {
-      spec += quoted[i];
+      argument += quoted[i];
       if (quoted.compare(i, 4, "'\\''") == 0) i += 3;
     }
-    specs.push_back(spec);
+    words.push_back(argument);
   }
-  return specs;
+  return words;
 }
 
-// The option a zsh spec is for: its name without the exclusions and the mark of a list.
-std::string zsh_name(std::string spec) {
-  if (spec.starts_with("(")) spec = spec.substr(spec.find(')') + 1);
-  if (spec.starts_with("*")) spec = spec.substr(1);
-  return spec.substr(0, spec.find_first_of("=["));
+// The option an _arguments word is for: its name without the exclusions and the mark of a list.
+std::string zsh_name(std::string argument) {
+  if (argument.starts_with("(")) argument = argument.substr(argument.find(')') + 1);
+  if (argument.starts_with("*")) argument = argument.substr(1);
+  return argument.substr(0, argument.find_first_of("=["));
 }
 
 TEST(completions, each_subcommand_offers_its_own_options_and_repeats_only_lists) {
@@ -107,10 +107,10 @@ TEST(completions, each_subcommand_offers_its_own_options_and_repeats_only_lists)
     EXPECT_EQ(bash_list(bash, subcommand, "repeatable"), lists);
 
     std::vector<std::string> zsh_names, zsh_lists;
-    for (const std::string& spec : zsh_specs(zsh, subcommand)) {
-      if (spec.starts_with("(- *)--help[")) continue;
-      zsh_names.push_back(zsh_name(spec));
-      if (spec.starts_with("*")) zsh_lists.push_back(zsh_name(spec));
+    for (const std::string& argument : zsh_arguments(zsh, subcommand)) {
+      if (argument.starts_with("(- *)--help[")) continue;
+      zsh_names.push_back(zsh_name(argument));
+      if (argument.starts_with("*")) zsh_lists.push_back(zsh_name(argument));
     }
     EXPECT_EQ(zsh_names, names);
     EXPECT_EQ(zsh_lists, lists);
@@ -156,13 +156,13 @@ TEST(completions, a_value_completes_to_its_choices_a_file_name_or_nothing) {
     }
     for (const std::string subcommand : subcommands) {
       if (!in_scope(o, subcommand)) continue;
-      for (const std::string& spec : zsh_specs(zsh, subcommand)) {
-        if (zsh_name(spec) != name) continue;
-        EXPECT_TRUE(spec.ends_with(zsh_action)) << spec;
+      for (const std::string& argument : zsh_arguments(zsh, subcommand)) {
+        if (zsh_name(argument) != name) continue;
+        EXPECT_TRUE(argument.ends_with(zsh_action)) << argument;
         if (choices.empty()) continue;
-        const std::size_t list = spec.rfind(":(");
-        ASSERT_NE(list, std::string::npos) << spec;
-        EXPECT_EQ(unescaped_words(spec.substr(list + 2, spec.size() - list - 3)), choices);
+        const std::size_t list = argument.rfind(":(");
+        ASSERT_NE(list, std::string::npos) << argument;
+        EXPECT_EQ(unescaped_words(argument.substr(list + 2, argument.size() - list - 3)), choices);
       }
     }
   }
@@ -213,11 +213,11 @@ TEST(completions, texts_from_the_table_stay_literal_in_bash) {
   EXPECT_EQ(output_of(run + " ovantic-response vented --"), "--help\n--pick\n");
 }
 
-// The specs as zsh shows and inserts them: the description and message as written, each
-// choice inserted as one word that the shell reads back as written.
+// The words of _arguments as zsh shows and inserts them: the description and message as written,
+// each choice inserted as one word that the shell reads back as written.
 TEST(completions, texts_from_the_table_stay_literal_in_zsh) {
   const std::string zsh = zsh_completion(awkward_options);
-  const std::vector<std::string> closed = zsh_specs(zsh, "closed");
+  const std::vector<std::string> closed = zsh_arguments(zsh, "closed");
   const std::vector<std::string> expected = {
       "(- *)--help[show the options of closed and exit]",
       "--pick=[it's \\[one\\] of\\: a \\\\ b $HOME `x`]:A\\:B:"
@@ -225,7 +225,7 @@ TEST(completions, texts_from_the_table_stay_literal_in_zsh) {
       "*--many=[a list; 'quoted' \\[x\\]]:N]: ",
   };
   EXPECT_EQ(closed, expected);
-  EXPECT_EQ(zsh_specs(zsh, "vented").size(), 2U);
+  EXPECT_EQ(zsh_arguments(zsh, "vented").size(), 2U);
 
   if (!output_of("command -v zsh >/dev/null").empty()) GTEST_SKIP() << "zsh is not installed";
   const script_file script(zsh);

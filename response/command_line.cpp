@@ -49,13 +49,6 @@ void add_options(CLI::App& app, std::string_view place, typed_options& o) {
   }
 }
 
-std::string subcommand_description(std::string_view name) {
-  return name == "closed"
-             ? "closed-box designs, one per Qtc or volume"
-             : "vented-box designs: the alignment, or one per volume, cut-off frequency or "
-               "classical alignment";
-}
-
 bool is_design_option(std::string_view name) {
   return name == "--qtc" || name == "--vb" || name == "--f3" || name == "--alignment";
 }
@@ -92,12 +85,13 @@ std::string help_text(std::span<const std::string_view> words) {
   typed_options unused;
   add_options(app, "", unused);
   app.footer(main_notes);
-  for (const char* name : {"closed", "vented"}) {
-    CLI::App* sub = app.add_subcommand(name, subcommand_description(name));
+  for (const subcommand_spec& spec : companion_subcommands()) {
+    const std::string name(spec.name);
+    CLI::App* sub = app.add_subcommand(name, std::string(spec.help));
     typed_options also_unused;
-    add_options(*sub, name, also_unused);
+    add_options(*sub, spec.name, also_unused);
     sub->footer(output_notes);
-    if (std::find(words.begin(), words.end(), name) != words.end()) {
+    if (std::find(words.begin(), words.end(), spec.name) != words.end()) {
       return sub->help(program_name);
     }
   }

@@ -36,7 +36,8 @@ constexpr option_spec all_options[] = {
     {"--f3", list, vented, "HZ", "a cut-off frequency (Hz); repeat or list"},
     {"--alignment", list, vented, "NAME",
      "a classical alignment, exact for the box's Ql: b4, qb3, sbb4, c4, lr4, bl4, cd4, or all "
-     "that exist for the driver; repeat or list"},
+     "that exist for the driver; repeat or list",
+     unit::none, "b4 qb3 sbb4 c4 lr4 bl4 cd4 all"},
     {"--fb", one, vented, "HZ",
      "tune every box but the alignments' to this frequency (Hz) instead"},
     {"--ql", one, vented, "Q", "the box's leakage Q (default 7, a typical box)"},
@@ -66,7 +67,8 @@ constexpr option_spec all_options[] = {
     {"--power", one, both, "W", "the drive level as the power into Re (W), instead of --drive"},
     // The output.
     {"--format", one, both, "FORMAT",
-     "text (the default: '# ' lines, then the CSV table), csv (the table alone) or json"},
+     "text (the default: '# ' lines, then the CSV table), csv (the table alone) or json",
+     unit::none, "text csv json"},
     {"--svg", one, both, "FILE",
      "also draw the response into this SVG file; '-' for the picture alone on standard output"},
     {"--panels", one, both, "LIST",
@@ -75,6 +77,13 @@ constexpr option_spec all_options[] = {
     {"--from", one, both, "HZ", "lowest frequency of the table (Hz)"},
     {"--to", one, both, "HZ", "highest frequency of the table (Hz)"},
     {"--points-per-octave", one, both, "N", "rows per octave, 1 to 1000 (default 24)"},
+};
+
+constexpr subcommand_spec all_subcommands[] = {
+    {"closed", "closed-box designs, one per Qtc or volume"},
+    {"vented",
+     "vented-box designs: the alignment, or one per volume, cut-off frequency or classical "
+     "alignment"},
 };
 
 // The edit distance of two short names, by the usual dynamic programme.
@@ -97,6 +106,10 @@ std::size_t distance(std::string_view a, std::string_view b) {
 
 std::span<const option_spec> companion_options() {
   return all_options;
+}
+
+std::span<const subcommand_spec> companion_subcommands() {
+  return all_subcommands;
 }
 
 bool takes(const option_spec& option, std::string_view subcommand) {

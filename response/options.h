@@ -29,7 +29,19 @@ struct option_spec {
   std::string_view help;
   // The unit of a bare number, for a quantity that may be written with a unit.
   unit default_unit = unit::none;
+  // The values it takes, separated by spaces ("text csv json"), for the completions; empty
+  // when any value of its kind goes (a number, a file name).
+  std::string_view choices = {};
 };
+
+// A subcommand of the companion and what it makes, for the help and the completions.
+struct subcommand_spec {
+  std::string_view name;  // "closed"
+  std::string_view help;
+};
+
+// The companion's subcommands, closed and vented, in the order the help lists them.
+std::span<const subcommand_spec> companion_subcommands();
 
 // Every option of the companion, in the order the help lists them.
 std::span<const option_spec> companion_options();

@@ -1,0 +1,32 @@
+// The companion's shell completions for bash and zsh, made from its option table, so that
+// an option added to the table is completed without another word written here.
+#ifndef OVANTIC_RESPONSE_COMPLETIONS_H_
+#define OVANTIC_RESPONSE_COMPLETIONS_H_
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "response/options.h"
+
+namespace ovantic {
+
+// The bash completion script for the companion's subcommands with `options`: the
+// subcommand first, then the options of that subcommand, each offered again only when it
+// is a list, and after an option its value: one of its choices, a file name for a FILE, or
+// nothing. Every text from the table stays literal text in the script. An option whose name
+// is not "--" and letters, digits and dashes is left out, since no shell word completes it.
+std::string bash_completion(std::span<const option_spec> options);
+
+// The zsh completion script (for `compinit`, as file _ovantic-response) that completes as
+// bash_completion does, with each option's help as its description.
+std::string zsh_completion(std::span<const option_spec> options);
+
+// The completion script for `shell`, "bash" or "zsh", from the companion's own options;
+// nothing for any other shell.
+std::optional<std::string> completion_script(std::string_view shell);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_RESPONSE_COMPLETIONS_H_

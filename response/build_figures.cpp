@@ -118,9 +118,9 @@ std::string fit_line(const std::string& head, const vent_fit& fit, double depth,
 
 }  // namespace
 
-std::string build_lines(std::size_t number, const design_build& build, const build_request& b,
-                        const response_design& d) {
-  (void)d;
+std::string build_lines(std::size_t number, const design_build& build,
+                        const build_request& settings) {
+  const build_request& b = settings;
   const std::string head = "# " + design_name(number) + " ";
   const gross_volume& v = build.volume;
   std::string out = head + "volume: net " + volume_text(v.net) + " + driver " +
@@ -141,7 +141,8 @@ std::string build_lines(std::size_t number, const design_build& build, const bui
   return out;
 }
 
-std::string length_text(double metres, const build_request& b) {
+std::string length_text(double metres, const build_request& settings) {
+  const build_request& b = settings;
   const auto in = [&](unit u) {
     const int decimals = u == unit::millimetre ? 1 : u == unit::metre ? 4 : 2;
     return fixed_text(metres / entry_of(u).si, decimals) + " " + std::string(entry_of(u).symbol);

@@ -42,7 +42,7 @@ design_build build_for(const response_request& request, const response_design& d
 
 // The design's '# ' lines of its build, lengths in the unit of the first length given.
 std::string build_lines(std::size_t number, const design_build& build,
-                        const build_request& settings, const response_design& design);
+                        const build_request& settings);
 
 // A length in the build's unit, with inches alongside where inches were given: "378.2 mm".
 std::string length_text(double metres, const build_request& settings);

@@ -9,9 +9,9 @@
 
 namespace ovantic {
 
-// The closed design `wanted` (by Qtc or volume) of `request` in `group`, named `what` ("design 2") in
-// its report and messages. Throws a usage error for a Qtc at the box's loss Q, where the
-// chain would divide by zero, and a design fault where the conversation would stop.
+// The closed design `wanted` (by Qtc or volume) of `request` in `group`, named `what` ("design 2")
+// in its report and messages. Throws a usage error for a Qtc at the box's loss Q, where the chain
+// would divide by zero, and a design fault where the conversation would stop.
 response_design closed_design_for(const response_request& request, const design_group& group,
                                   const design_request& wanted, const std::string& what);
 

@@ -10,7 +10,7 @@
 namespace ovantic {
 namespace {
 
-response_request closed_request(std::vector<float> qtc, bool filled = false) {
+response_request closed_request(const std::vector<float>& qtc, bool filled = false) {
   response_request r;
   r.groups.push_back(group_of_kind(box_kind::closed));
   r.driver.qts = 0.35f;

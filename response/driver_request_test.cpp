@@ -44,9 +44,9 @@ TEST(read_driver, makes_the_three_qs_whole_from_any_two) {
   };
   for (const auto& c : cases) {
     options given = {{"--vas", "2"}, {"--fs", "30"}};
-    if (c.qts) given["--qts"] = c.qts;
-    if (c.qes) given["--qes"] = c.qes;
-    if (c.qms) given["--qms"] = c.qms;
+    if (c.qts != nullptr) given["--qts"] = c.qts;
+    if (c.qes != nullptr) given["--qes"] = c.qes;
+    if (c.qms != nullptr) given["--qms"] = c.qms;
     const driver_reading r = read(given);
     EXPECT_EQ(r.driver.qts, static_cast<float>(c.want_qts));
     EXPECT_NEAR(*r.extras.qes, c.want_qes, 1e-12);

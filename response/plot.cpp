@@ -30,8 +30,6 @@ constexpr std::array<const char*, 7> colours = {
 constexpr std::array<const char*, 8> dash_patterns = {
     "", "9 4", "2 3", "9 3 2 3", "14 4", "5 5", "14 3 2 3 2 3", "2 6",
 };
-// The -3 dB line and the limits: a neutral grey, never a design's colour.
-constexpr const char* reference_grey = "#6e6e6e";
 
 constexpr const char* style =
     "<style>\n"
@@ -141,7 +139,8 @@ std::string frequency_label(double f) {
     while (label.back() == '0') label.pop_back();
     if (label.back() == '.') label.pop_back();
   }
-  return label + prefixes[static_cast<std::size_t>(group + 4)];
+  const int prefix = group + 4;
+  return label + prefixes[static_cast<std::size_t>(prefix)];
 }
 
 // The ticks that get a label: 1, 2 and 5 times a power of ten where the decades are wide,

@@ -88,8 +88,8 @@ struct design_group {
   box_kind kind = box_kind::closed;
   // In command-line order; a vented group with none gives the conversation's alignment.
   std::vector<design_request> designs;
-  bool filled = false;      // closed
-  std::optional<float> fb;  // Hz; vented: replaces the tuning of every design but an alignment
+  bool filled = false;           // closed
+  std::optional<float> fb;       // Hz; vented: replaces the tuning of every design but an alignment
   float ql = default_leakage_q;  // vented
   vent_request vent;             // vented
 };
@@ -112,7 +112,7 @@ struct response_request {
   std::optional<float> from, to;  // Hz
   int points_per_octave = default_points_per_octave;
   output_format format = output_format::text;
-  std::string svg_path;  // empty: no picture; "-": the picture alone on standard output
+  std::string svg_path;            // empty: no picture; "-": the picture alone on standard output
   std::vector<panel_kind> panels;  // empty: the default panels
   build_request build;
 };

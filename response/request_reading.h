@@ -8,9 +8,9 @@
 
 namespace ovantic {
 
-// Reads `typed` into a request. Throws a usage error that names the option and the value
-// for a value that is wrong, and for options that contradict each other.
-response_request request_of(const typed_run& typed);
+// Reads the typed options `o` into a request. Throws a usage error that names the option and the
+// value for a value that is wrong, and for options that contradict each other.
+response_request request_of(const typed_run& o);
 
 }  // namespace ovantic
 

@@ -49,7 +49,7 @@ std::string limits(const response_request& request, const response_results& r) {
     if (d.vent) out += vent_line(i, *d.vent);
     if (r.results[i].limits) out += limit_lines(i + 1, *d.limits, *r.results[i].limits, r.range);
     if (r.results[i].build) {
-      out += build_lines(i + 1, *r.results[i].build, request.build, d);
+      out += build_lines(i + 1, *r.results[i].build, request.build);
       for (const std::string& warning : r.results[i].build->warnings) {
         out += "# warning: " + design_name(i) + " " + warning + "\n";
       }

@@ -21,12 +21,16 @@ float parse_quantity(std::string_view option, std::string_view text);
 // The values of a list option: `text` split at its commas, each item read as by
 // parse_quantity. An empty text or an empty item is a usage error that says which item.
 std::vector<float> parse_list(std::string_view option, std::string_view text);
-// A whole number from 1 to 1000.
+// A whole number from 1 to 1000, with a plus sign or not; a usage error says whether the
+// text is not a whole number or out of those bounds.
 int parse_points_per_octave(std::string_view text);
 // `text` for a message: non-printing bytes as \xHH, cut short after `longest` bytes ("...").
 std::string printable(std::string_view text, std::size_t longest);
 // `text` quoted for a message: non-printing bytes as \xHH, a long text cut short.
 std::string quoted(std::string_view text);
+// A file's path quoted for a message as by `quoted`, so that the message stays one line, but
+// whole up to the length of the longest path the system opens.
+std::string quoted_path(std::string_view path);
 
 }  // namespace ovantic
 

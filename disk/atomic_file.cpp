@@ -66,7 +66,11 @@ std::string followed(const std::string& path, int& error) {
     const std::string text = link_text(current, error);
     if (error != 0) return {};
     // A relative link is read from the directory that holds it.
-    current = !text.empty() && text.front() == '/' ? text : directory_part(current) + text;
+    if (!text.empty() && text.front() == '/') {
+      current = text;
+    } else {
+      current = directory_part(current).append(text);
+    }
   }
   error = ELOOP;
   return {};

@@ -58,7 +58,7 @@ std::vector<element> elements(const std::string& svg, const std::string& name) {
 }
 
 // A frequency label read back: "20", "2.5k", "125m", "1e-18".
-double frequency_of_label(std::string label) {
+double frequency_of_label(const std::string& label) {
   static const std::map<std::string, double> prefixes = {
       {"p", 1e-12}, {"n", 1e-9}, {"\u00b5", 1e-6}, {"m", 1e-3},
       {"k", 1e3},   {"M", 1e6},  {"G", 1e9},       {"T", 1e12}};

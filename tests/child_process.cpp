@@ -28,6 +28,7 @@ pid_t start_command(const std::string& executable, const std::vector<std::string
   std::vector<std::string> words = args;
   words.insert(words.begin(), executable);
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   const pid_t pid = fork();

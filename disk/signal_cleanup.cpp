@@ -18,7 +18,7 @@ char held_path[PATH_MAX];
 volatile std::sig_atomic_t holding = 0;
 // The actions that the signals had before the handler took them, indexed by signal number.
 struct sigaction previous_actions[NSIG];
-bool taken[NSIG];
+volatile std::sig_atomic_t taken[NSIG];
 
 // Async-signal-safe: unlink, sigaction and raise only, with errno kept for whatever the
 // signal interrupted.
@@ -27,6 +27,7 @@ void remove_and_pass_on(int signal_number) {
   if (holding != 0) ::unlink(held_path);
   holding = 0;
   ::sigaction(signal_number, &previous_actions[signal_number], nullptr);
+  taken[signal_number] = 0;
   // The signal is blocked while its handler runs, so it takes its former action as soon as
   // this returns.
   ::raise(signal_number);
@@ -41,7 +42,7 @@ void take_signal(int signal_number) {
   sigemptyset(&handler.sa_mask);
   for (const int s : ending_signals) sigaddset(&handler.sa_mask, s);
   if (::sigaction(signal_number, &handler, &previous_actions[signal_number]) == 0) {
-    taken[signal_number] = true;
+    taken[signal_number] = 1;
   }
 }
 
@@ -68,7 +69,7 @@ bool remove_on_signal(const std::string& path) {
   std::memcpy(held_path, path.c_str(), path.size() + 1);
   holding = 1;
   for (const int s : ending_signals) {
-    if (!taken[s]) take_signal(s);
+    if (taken[s] == 0) take_signal(s);
   }
   return true;
 }
@@ -76,9 +77,9 @@ bool remove_on_signal(const std::string& path) {
 void release_on_signal() {
   holding = 0;
   for (const int s : ending_signals) {
-    if (!taken[s]) continue;
+    if (taken[s] == 0) continue;
     ::sigaction(s, &previous_actions[s], nullptr);
-    taken[s] = false;
+    taken[s] = 0;
   }
 }
 

@@ -29,6 +29,13 @@ double peak_displacement(complex u, double omega) {
   return std::numbers::sqrt2 * std::abs(u) / omega;
 }
 
+// a / b by the conjugate: the library's division guards against intermediate overflow at a
+// cost the table's hundred thousand values feel, and none is near here: every impedance of
+// a driver and box at frequencies within the 32-bit range stays far inside the double range.
+complex quotient(complex a, complex b) {
+  return a * std::conj(b) / std::norm(b);
+}
+
 // The voice coil driven with `volts` against the mechanical impedance `zm`.
 struct coil_drive {
   complex velocity;   // u, m/s rms: e Bl / ((Re + s Le) Zm + Bl^2)
@@ -38,7 +45,7 @@ struct coil_drive {
 coil_drive drive(const driver_model& d, double bl, complex zm, double volts, double omega) {
   const complex ze(d.re, omega * d.le);
   const double bl2 = bl * bl;
-  return {volts * bl / (ze * zm + bl2), ze + bl2 / zm};
+  return {quotient(volts * bl, ze * zm + bl2), ze + quotient(bl2, zm)};
 }
 
 }  // namespace
@@ -66,7 +73,7 @@ operating_point vented_operating_point(const driver_model& driver, const vented_
   const double cab = box.vb / (air_density * speed_of_sound * speed_of_sound);
   const double map = 1.0 / (omega_b * omega_b * cab);
   const double ral = box.ql / (omega_b * cab);
-  const complex zab = 1.0 / complex(1.0 / ral, omega * cab - 1.0 / (omega * map));
+  const complex zab = quotient(1.0, complex(1.0 / ral, omega * cab - 1.0 / (omega * map)));
   const complex zm =
       complex(em.rms, omega * em.mms - 1.0 / (omega * em.cms)) + driver.sd * driver.sd * zab;
   const coil_drive coil = drive(driver, em.bl, zm, volts, omega);
@@ -74,7 +81,7 @@ operating_point vented_operating_point(const driver_model& driver, const vented_
   // compresses the box's air is what the cone, the vents and the leaks radiate together.
   const complex cone = driver.sd * coil.velocity;
   const complex radiated = cone * complex(0.0, omega * cab) * zab;
-  const complex vents = cone * zab / complex(0.0, omega * map);
+  const complex vents = quotient(cone * zab, complex(0.0, omega * map));
   const double vent_speed =
       vent_area_m2 > 0.0 ? std::numbers::sqrt2 * std::abs(vents) / vent_area_m2 : not_a_number;
   return {spl_of(radiated, omega), peak_displacement(coil.velocity, omega), vent_speed,
@@ -86,8 +93,7 @@ double passband_spl_1w(const driver_model& driver) {
   // of sound radiated into half space: rho0 c / (2 pi r^2 pref^2).
   constexpr double squared_pressure_ratio_per_watt =
       air_density * speed_of_sound /
-      (two_pi * listening_distance * listening_distance * reference_pressure *
-       reference_pressure);
+      (two_pi * listening_distance * listening_distance * reference_pressure * reference_pressure);
   return 10.0 * std::log10(electro_mechanical_of(driver).eta0 * squared_pressure_ratio_per_watt);
 }
 
@@ -100,22 +106,23 @@ max_output max_output_of(const operating_point& point, double volts, double re,
   const double pn = volts * volts / re;
   const double x_ratio = limits.xmax / point.excursion_m;
   const double v_ratio = limits.vent_speed_limit / point.vent_speed_m_s;
-  // Each limit's headroom above the point in decibels, and the nominal power that uses it.
+  // Each limit's headroom above the point as a ratio of powers, and the nominal power that
+  // uses it; the tightest one's in decibels, with one logarithm.
   const struct {
-    double headroom_db, power_w;
+    double headroom, power_w;
     limit_kind limit;
   } limits_in_order[] = {
-      {10.0 * std::log10(limits.pe / pn), limits.pe, limit_kind::thermal},
-      {20.0 * std::log10(x_ratio), pn * x_ratio * x_ratio, limit_kind::excursion},
-      {std::isfinite(point.vent_speed_m_s) ? 20.0 * std::log10(v_ratio) : HUGE_VAL,
-       pn * v_ratio * v_ratio, limit_kind::vent},
+      {limits.pe / pn, limits.pe, limit_kind::thermal},
+      {x_ratio * x_ratio, pn * x_ratio * x_ratio, limit_kind::excursion},
+      {std::isfinite(point.vent_speed_m_s) ? v_ratio * v_ratio : HUGE_VAL, pn * v_ratio * v_ratio,
+       limit_kind::vent},
   };
   auto tightest = limits_in_order[0];
   for (const auto& candidate : limits_in_order) {
-    if (std::isnan(candidate.headroom_db)) return {not_a_number, not_a_number, candidate.limit};
-    if (candidate.headroom_db < tightest.headroom_db) tightest = candidate;
+    if (std::isnan(candidate.headroom)) return {not_a_number, not_a_number, candidate.limit};
+    if (candidate.headroom < tightest.headroom) tightest = candidate;
   }
-  return {point.spl_db + tightest.headroom_db, tightest.power_w, tightest.limit};
+  return {point.spl_db + 10.0 * std::log10(tightest.headroom), tightest.power_w, tightest.limit};
 }
 
 }  // namespace ovantic

@@ -11,78 +11,111 @@ std::string text(std::string_view s) {
   return std::string(s);
 }
 
-[[noreturn]] void unknown(std::string_view subcommand, std::string_view name) {
+bool is_subcommand(std::string_view word) {
+  return word == "closed" || word == "vented";
+}
+
+// `place` is a subcommand, or empty for the options of the whole run before the first one.
+[[noreturn]] void unknown(std::string_view place, std::string_view name) {
   if (const option_spec* other = find_any_option(name)) {
-    const std::string_view owner = other->scope == option_scope::closed ? "closed" : "vented";
-    throw usage_error(text(name) + " is an option of " + text(owner) + ", not of " +
-                      text(subcommand));
+    const std::string owner = other->scope == option_scope::closed ? "closed" : "vented";
+    if (place.empty()) {
+      throw usage_error(text(name) + " is an option of " + owner + ": give it after " + owner);
+    }
+    throw usage_error(text(name) + " is an option of " + owner + ", not of " + text(place));
   }
-  const std::string near = nearest_option(subcommand, name);
+  const std::string near = nearest_option(place.empty() ? "closed" : place, name);
   throw usage_error("unknown option " + quoted(name) +
                     (near.empty() ? "" : "; did you mean " + near + "?"));
 }
 
-// What the option's value is, for the message that it is missing.
+// What the option's value is, for the message that it is missing: the first words of its
+// help, before a choice or a note.
 std::string wanted_value(const option_spec& o) {
   if (o.value == "FILE") return "a file name";
-  return "a value: " + text(o.help);
+  std::string_view what = o.help;
+  for (const std::string_view stop : {";", ", or ", " (or "}) {
+    what = what.substr(0, what.find(stop));
+  }
+  return "a value: " + text(what);
 }
 
-// An option seen, with its first value, to tell one given twice.
+// An option seen, with its first value and the group it was given in (-1: the run's), to
+// tell one given twice.
 struct seen_option {
   const option_spec* option;
   std::string value;
+  int group;
 };
 
-void check_once(std::vector<seen_option>& seen, const option_spec& o, std::string_view value) {
+void check_once(std::vector<seen_option>& seen, const option_spec& o, std::string_view value,
+                int group) {
   if (o.arity == option_arity::list) return;
+  // An option of the whole run is given once in it; a subcommand's once in each.
+  const int place = o.scope == option_scope::both ? -1 : group;
   for (const seen_option& s : seen) {
-    if (s.option != &o) continue;
-    const std::string values =
-        o.arity == option_arity::flag ? "" : " (" + quoted(s.value) + " and " + quoted(value) + ")";
+    if (s.option != &o || s.group != place) continue;
+    const std::string values = o.arity == option_arity::flag
+                                   ? ""
+                                   : " (" + quoted(s.value) + " and " + quoted(value) + ")";
     throw usage_error(text(o.name) + " is given twice" + values + "; give it once");
   }
-  seen.push_back({&o, text(value)});
+  seen.push_back({&o, text(value), place});
+}
+
+// The words of one option at words[i], checked, as one word; moves `i` past its value.
+std::string option_word(std::span<const std::string_view> words, std::size_t& i,
+                        std::string_view place, std::vector<seen_option>& seen, int group) {
+  const std::string_view word = words[i];
+  const std::size_t equals = word.find('=');
+  const std::string_view name = word.substr(0, equals);
+  const option_spec* o =
+      place.empty() ? find_option("", name) : find_option(place, name);
+  if (o == nullptr) unknown(place, name);
+  if (o->arity == option_arity::flag) {
+    if (equals != std::string_view::npos) throw usage_error(text(name) + " takes no value");
+    check_once(seen, *o, "", group);
+    return text(name);
+  }
+  std::string_view value;
+  if (equals != std::string_view::npos) {
+    value = word.substr(equals + 1);
+  } else if (i + 1 == words.size() || words[i + 1].substr(0, 2) == "--") {
+    throw usage_error(text(name) + " needs " + wanted_value(*o));
+  } else {
+    value = words[++i];
+  }
+  if (value.empty()) {
+    throw usage_error(text(name) +
+                      (o->value == "FILE" ? ": the file name is empty" : ": no value given"));
+  }
+  check_once(seen, *o, value, group);
+  return text(name) + "=" + text(value);
 }
 
 }  // namespace
 
-std::vector<std::string> checked_words(std::string_view subcommand,
-                                       std::span<const std::string_view> words) {
-  std::vector<std::string> out;
+scanned_words scan_words(std::span<const std::string_view> words) {
+  scanned_words out;
   std::vector<seen_option> seen;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view word = words[i];
-    if (word.substr(0, 2) != "--" || word == "--") {
-      if (word.size() > 1 && word[0] == '-') unknown(subcommand, word);
-      throw usage_error("unexpected argument " + quoted(word) + ": " + text(subcommand) +
+    const std::string place = out.groups.empty() ? "" : out.groups.back().subcommand;
+    std::vector<std::string>& into = out.groups.empty() ? out.run : out.groups.back().words;
+    if (is_subcommand(word)) {
+      out.groups.push_back({text(word), {}});
+    } else if (word.substr(0, 2) == "--" && word != "--") {
+      into.push_back(option_word(words, i, place, seen, static_cast<int>(out.groups.size())));
+    } else if (word.size() > 1 && word[0] == '-') {
+      unknown(place, word);
+    } else if (place.empty()) {
+      throw usage_error("expected a subcommand, closed or vented, not " + quoted(word));
+    } else {
+      throw usage_error("unexpected argument " + quoted(word) + ": " + place +
                         " takes options only");
     }
-    const std::size_t equals = word.find('=');
-    const std::string_view name = word.substr(0, equals);
-    const option_spec* o = find_option(subcommand, name);
-    if (o == nullptr) unknown(subcommand, name);
-    if (o->arity == option_arity::flag) {
-      if (equals != std::string_view::npos) throw usage_error(text(name) + " takes no value");
-      check_once(seen, *o, "");
-      out.emplace_back(name);
-      continue;
-    }
-    std::string_view value;
-    if (equals != std::string_view::npos) {
-      value = word.substr(equals + 1);
-    } else if (i + 1 == words.size() || words[i + 1].substr(0, 2) == "--") {
-      throw usage_error(text(name) + " needs " + wanted_value(*o));
-    } else {
-      value = words[++i];
-    }
-    if (value.empty()) {
-      throw usage_error(text(name) +
-                        (o->value == "FILE" ? ": the file name is empty" : ": no value given"));
-    }
-    check_once(seen, *o, value);
-    out.push_back(text(name) + "=" + text(value));
   }
+  if (out.groups.empty()) throw usage_error("a subcommand is required: closed or vented");
   return out;
 }
 

@@ -6,62 +6,64 @@
 #include <vector>
 
 #include "response/argument_scan.h"
-#include "response/option_values.h"
 #include "response/options.h"
+#include "response/request_reading.h"
 #include "response/response_error.h"
+#include "response/typed_options.h"
 
 namespace ovantic {
 namespace {
+
+constexpr const char* description =
+    "The low-frequency response of closed-box and vented-box loudspeaker designs.";
 
 constexpr const char* output_notes =
     "Standard output: each design's figures as '# ' lines, the figures read off each curve,\n"
     "then a CSV header and one row per frequency: frequency_hz (3 decimals), then for each\n"
     "design level_db_N (dB, 3 decimals), phase_deg_N (degrees, continuous, 2 decimals) and\n"
-    "group_delay_ms_N (milliseconds, 3 decimals). The frequencies are 1000*2^(k/N) Hz,\n"
-    "N = --points-per-octave. Volumes are in cubic feet, frequencies in hertz.\n"
+    "group_delay_ms_N (milliseconds, 3 decimals), and its limit columns where the driver's\n"
+    "parameters allow them. The frequencies are 1000*2^(k/N) Hz, N = --points-per-octave.\n"
+    "A bare volume is in cubic feet, a frequency in hertz; see ovantic-response(1).\n"
     "Exit status: 0 done, 1 a design's calculation failed or output could not be written,\n"
     "2 a usage error.";
 
-// The values of the options as typed, each occurrence as one text, and the order in which
-// the design options came.
-struct typed_options {
-  std::map<std::string, std::vector<std::string>, std::less<>> values;
-  std::map<std::string, bool, std::less<>> flags;
-  // The design options' occurrences in command-line order: the option and its text.
-  std::vector<std::pair<std::string, std::string>> designs;
+constexpr const char* main_notes =
+    "Options of the whole run may come before the subcommands or after one. Give closed and\n"
+    "vented (each as often as wanted) to see their designs side by side. Run\n"
+    "'ovantic-response closed --help' or 'ovantic-response vented --help' for the options of "
+    "each.";
 
-  const std::string* one(std::string_view name) const {
-    const auto found = values.find(name);
-    return found == values.end() || found->second.empty() ? nullptr : &found->second.front();
-  }
-};
-
-CLI::App* add_subcommand(CLI::App& app, const char* name, const char* description,
-                         typed_options& o) {
-  CLI::App* sub = app.add_subcommand(name, description);
+// Declares the options that `place` takes ("closed", "vented", or "" for the whole run's),
+// bound to `o`.
+void add_options(CLI::App& app, std::string_view place, typed_options& o) {
   for (const option_spec& spec : companion_options()) {
-    if (!takes(spec, name)) continue;
-    const std::string option_name(spec.name);
+    if (!takes(spec, place)) continue;
+    const std::string name(spec.name);
     if (spec.arity == option_arity::flag) {
-      sub->add_flag(option_name, o.flags[option_name], std::string(spec.help));
+      app.add_flag(name, o.flags[name], std::string(spec.help));
       continue;
     }
-    sub->add_option(option_name, o.values[option_name], std::string(spec.help))
+    app.add_option(name, o.values[name], std::string(spec.help))
         ->allow_extra_args(false)
         ->type_name(std::string(spec.value));
   }
-  sub->footer(output_notes);
-  return sub;
+}
+
+std::string subcommand_description(std::string_view name) {
+  return name == "closed"
+             ? "closed-box designs, one per Qtc or volume"
+             : "vented-box designs: the alignment, or one per volume, cut-off frequency or "
+               "classical alignment";
 }
 
 bool is_design_option(std::string_view name) {
-  return name == "--qtc" || name == "--vb" || name == "--f3";
+  return name == "--qtc" || name == "--vb" || name == "--f3" || name == "--alignment";
 }
 
 // The design options' occurrences, in the order the parser met them.
-void note_design_order(const CLI::App& sub, typed_options& o) {
+void note_design_order(const CLI::App& app, typed_options& o) {
   std::map<std::string, std::size_t> taken;
-  for (const CLI::Option* option : sub.parse_order()) {
+  for (const CLI::Option* option : app.parse_order()) {
     const std::string name = "--" + option->get_lnames().front();
     if (!is_design_option(name)) continue;
     const std::size_t k = taken[name]++;
@@ -69,118 +71,59 @@ void note_design_order(const CLI::App& sub, typed_options& o) {
   }
 }
 
-std::optional<float> optional_quantity(const typed_options& o, const char* option) {
-  const std::string* text = o.one(option);
-  if (text == nullptr) return std::nullopt;
-  return parse_quantity(option, *text);
-}
-
-float required_quantity(const typed_options& o, std::string_view subcommand, const char* option) {
-  const std::string* text = o.one(option);
-  if (text == nullptr) {
-    throw usage_error(std::string(subcommand) + " needs " + option + ": " +
-                      std::string(find_any_option(option)->help));
-  }
-  return parse_quantity(option, *text);
-}
-
-output_format format_of(const typed_options& o) {
-  const std::string* text = o.one("--format");
-  if (text == nullptr || *text == "text") return output_format::text;
-  if (*text == "csv") return output_format::csv;
-  if (*text == "json") return output_format::json;
-  throw usage_error("--format: " + ovantic::quoted(*text) + " is not a format: text, csv or json");
-}
-
-std::vector<design_request> designs_of(const typed_options& o) {
-  std::vector<design_request> designs;
-  for (const auto& [option, text] : o.designs) {
-    const design_by by = option == "--qtc"  ? design_by::qtc
-                         : option == "--vb" ? design_by::volume
-                                            : design_by::f3;
-    for (const float value : parse_list(option, text)) designs.push_back({by, value});
-  }
-  return designs;
-}
-
-// The values typed for `subcommand`, read and checked.
-response_request request_of(std::string_view subcommand, const typed_options& o) {
-  response_request r;
-  r.kind = subcommand == "closed" ? box_kind::closed : box_kind::vented;
-  r.driver.qts = required_quantity(o, subcommand, "--qts");
-  r.driver.vas = required_quantity(o, subcommand, "--vas");
-  r.driver.fs = required_quantity(o, subcommand, "--fs");
-  r.designs = designs_of(o);
-  r.filled = o.flags.contains("--filled") && o.flags.at("--filled");
-  r.fb = optional_quantity(o, "--fb");
-  r.ql = optional_quantity(o, "--ql").value_or(default_leakage_q);
-  r.from = optional_quantity(o, "--from");
-  r.to = optional_quantity(o, "--to");
-  if (const std::string* ppo = o.one("--points-per-octave")) {
-    r.points_per_octave = parse_points_per_octave(*ppo);
-  }
-  r.format = format_of(o);
-  if (const std::string* svg = o.one("--svg")) {
-    r.svg_path = *svg;
-  }
-  return r;
-}
-
-// The parser's own words for these would be about a missing subcommand in every case.
-void require_subcommand(std::span<const std::string_view> words) {
-  if (words.empty()) throw usage_error("a subcommand is required: closed or vented");
-  if (words[0] != "closed" && words[0] != "vented") {
-    throw usage_error("expected a subcommand, closed or vented, not " + ovantic::quoted(words[0]));
-  }
-}
-
-bool asks_for(std::span<const std::string_view> words, std::string_view a, std::string_view b) {
-  for (const std::string_view w : words) {
-    if (w == a || w == b) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-command_line read_command_line(int argc, const char* const* argv) {
-  CLI::App app("The low-frequency response of closed-box and vented-box loudspeaker designs.",
-               program_name);
-  const std::string version = std::string(program_name) + " " + OVANTIC_VERSION;
-  app.set_version_flag("--version", version);
-  app.require_subcommand(1, 1);
-  app.footer(
-      "Run 'ovantic-response closed --help' or 'ovantic-response vented --help' for "
-      "the options of each.");
-  typed_options o;
-  add_subcommand(app, "closed", "closed-box designs, one per Qtc or volume", o);
-  add_subcommand(app, "vented",
-                 "vented-box designs: the alignment, or one per volume or cut-off frequency", o);
-
-  const std::vector<std::string_view> words(argv + 1, argv + argc);
-  if (asks_for(words, "--version", "--version")) return {std::nullopt, version + "\n"};
-  if (asks_for(words, "--help", "-h")) {
-    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
-      if (!words.empty() && sub->get_name() == words[0]) {
-        return {std::nullopt, sub->help(program_name)};
-      }
-    }
-    return {std::nullopt, app.help()};
-  }
-  require_subcommand(words);
-  const std::string_view subcommand = words[0];
-  std::vector<std::string> args = checked_words(subcommand, std::span(words).subspan(1));
-  args.insert(args.begin(), std::string(subcommand));
-  // The parser takes the words last first.
-  std::reverse(args.begin(), args.end());
+// Parses one place's checked words into `o`.
+void parse_place(std::string_view place, const std::vector<std::string>& words, typed_options& o) {
+  CLI::App app(std::string(place.empty() ? "run" : place));
+  add_options(app, place, o);
+  std::vector<std::string> args(words.rbegin(), words.rend());  // the parser takes them last first
   try {
     app.parse(args);
   } catch (const CLI::ParseError& e) {
     // The words were checked, so this is a case the checks do not know: the parser's words.
     throw usage_error(e.what());
   }
-  note_design_order(*app.get_subcommand(std::string(subcommand)), o);
-  return {request_of(subcommand, o), {}};
+  note_design_order(app, o);
+}
+
+// The help of `words`' subcommand, or the program's.
+std::string help_text(std::span<const std::string_view> words) {
+  CLI::App app(description, program_name);
+  typed_options unused;
+  add_options(app, "", unused);
+  app.footer(main_notes);
+  for (const char* name : {"closed", "vented"}) {
+    CLI::App* sub = app.add_subcommand(name, subcommand_description(name));
+    typed_options also_unused;
+    add_options(*sub, name, also_unused);
+    sub->footer(output_notes);
+    if (std::find(words.begin(), words.end(), name) != words.end()) {
+      return sub->help(program_name);
+    }
+  }
+  return app.help();
+}
+
+bool asks_for(std::span<const std::string_view> words, std::string_view a, std::string_view b) {
+  return std::any_of(words.begin(), words.end(),
+                     [&](std::string_view w) { return w == a || w == b; });
+}
+
+}  // namespace
+
+command_line read_command_line(int argc, const char* const* argv) {
+  const std::vector<std::string_view> words(argv + 1, argv + argc);
+  if (asks_for(words, "--version", "--version")) {
+    return {std::nullopt, std::string(program_name) + " " + OVANTIC_VERSION + "\n"};
+  }
+  if (asks_for(words, "--help", "-h")) return {std::nullopt, help_text(words)};
+  const scanned_words scanned = scan_words(words);
+  typed_run typed;
+  parse_place("", scanned.run, typed.run);
+  for (const scanned_group& group : scanned.groups) {
+    typed.groups.emplace_back(group.subcommand, typed_options{});
+    parse_place(group.subcommand, group.words, typed.groups.back().second);
+  }
+  return {request_of(typed), {}};
 }
 
 }  // namespace ovantic

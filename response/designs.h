@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "acoustics/transfer.h"
+#include "response/limits_model.h"
 #include "response/request.h"
 
 namespace ovantic {
@@ -17,6 +18,15 @@ struct formula_figure {
   const char* key;  // "vb_cu_ft", "qtc", ...
   float value;
   int decimals;
+};
+
+// The vents of a vented design, with the length the conversation's formula gives them.
+struct design_vent {
+  int count = 1;
+  float diameter = 0.0f;  // inches
+  float length = 0.0f;    // inches; zero or less where the vent is too narrow
+  double area = 0.0;      // m^2, of all the vents
+  double pipe_resonance_hz = 0.0;
 };
 
 struct response_design {
@@ -32,6 +42,9 @@ struct response_design {
   std::vector<std::string> warnings;
   // The response; none for a box that cannot be built.
   std::optional<high_pass> model;
+  // What it can take, where the driver's parameters allow; never without a response.
+  std::optional<design_limits> limits;
+  std::optional<design_vent> vent;
   double f3_hz = 0.0;   // the formulas' F3
   double top_hz = 0.0;  // the highest of Fs and the design's Fc or Fb
 };

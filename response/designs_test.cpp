@@ -12,12 +12,12 @@ namespace {
 
 response_request closed_request(std::vector<float> qtc, bool filled = false) {
   response_request r;
-  r.kind = box_kind::closed;
+  r.groups.push_back(group_of_kind(box_kind::closed));
   r.driver.qts = 0.35f;
   r.driver.vas = 3.0f;
   r.driver.fs = 25.0f;
-  for (const float q : qtc) r.designs.push_back({design_by::qtc, q});
-  r.filled = filled;
+  for (const float q : qtc) r.groups[0].designs.push_back({design_by::qtc, q});
+  r.groups[0].filled = filled;
   return r;
 }
 
@@ -80,7 +80,7 @@ TEST(make_designs, reports_a_design_fault_and_too_many_designs) {
   // Vas / effective volume beyond the 32-bit range.
   response_request overflow = closed_request({});
   overflow.driver.vas = 3e38f;
-  overflow.designs = {{design_by::volume, 1e-10f}};
+  overflow.groups[0].designs = {{design_by::volume, 1e-10f}};
   EXPECT_EQ(status_of(overflow, message), status_design_fault);
   EXPECT_EQ(message, "design 1: the calculation meets an overflow");
 
@@ -94,12 +94,13 @@ TEST(make_designs, reports_a_design_fault_and_too_many_designs) {
 TEST(make_designs, takes_designs_up_to_the_limit) {
   EXPECT_EQ(make_designs(closed_request(std::vector<float>(max_designs, 1.0f))).size(), 16u);
   response_request vented;
-  vented.kind = box_kind::vented;
+  vented.groups.push_back(group_of_kind(box_kind::vented));
   vented.driver = closed_request({}).driver;
-  vented.designs.assign(8, {design_by::volume, 2.0f});
-  vented.designs.insert(vented.designs.end(), 8, {design_by::f3, 30.0f});
+  std::vector<design_request>& wanted = vented.groups[0].designs;
+  wanted.assign(8, {design_by::volume, 2.0f});
+  wanted.insert(wanted.end(), 8, {design_by::f3, 30.0f});
   EXPECT_EQ(make_designs(vented).size(), 16u);
-  vented.designs.push_back({design_by::f3, 30.0f});
+  wanted.push_back({design_by::f3, 30.0f});
   std::string message;
   EXPECT_EQ(status_of(vented, message), status_usage);
   EXPECT_EQ(message, "at most 16 designs at once, not 17");
@@ -107,11 +108,11 @@ TEST(make_designs, takes_designs_up_to_the_limit) {
 
 TEST(make_designs, writes_the_vented_report_and_a_chosen_tuning) {
   response_request r;
-  r.kind = box_kind::vented;
+  r.groups.push_back(group_of_kind(box_kind::vented));
   r.driver.qts = 0.4f;
   r.driver.vas = 2.0f;
   r.driver.fs = 30.0f;
-  r.fb = 30.0f;
+  r.groups[0].fb = 30.0f;
   const auto designs = make_designs(r);
   ASSERT_EQ(designs.size(), 1u);
   EXPECT_EQ(designs[0].legend, "vented, Vb 2.16 cu ft, Fb 30.00 Hz, Ql 7.00");

@@ -45,6 +45,50 @@ json curve_json(const curve_figures& c) {
   return out;
 }
 
+json at_json(const value_at& v, int decimals) {
+  return {{"value", rounded(v.value, decimals)}, {"hz", rounded(v.hz, figure_frequency_decimals)}};
+}
+
+json optional_at(const std::optional<value_at>& v, int decimals) {
+  return v ? at_json(*v, decimals) : json(nullptr);
+}
+
+const char* limit_kind_name(limit_kind kind) {
+  switch (kind) {
+    case limit_kind::thermal:
+      return "thermal";
+    case limit_kind::excursion:
+      return "excursion";
+    case limit_kind::vent:
+      return "vent";
+  }
+  return "";
+}
+
+json limits_json(const limit_figures& f) {
+  json out = json::object();
+  out["peak_excursion_mm"] = optional_at(f.peak_excursion_mm, 3);
+  out["xmax_power_w"] = optional_at(f.xmax_power_w, 1);
+  out["peak_vent_speed_m_s"] = optional_at(f.peak_port_speed, 2);
+  out["vent_limit_power_w"] = optional_at(f.port_limit_power_w, 1);
+  out["lowest_max_spl_db"] = optional_at(f.lowest_max_spl_db, 2);
+  out["lowest_max_spl_limit"] =
+      f.lowest_max_spl_db ? json(limit_kind_name(f.lowest_max_limit)) : json(nullptr);
+  json peaks = json::array();
+  for (const value_at& p : f.impedance_peaks) peaks.push_back(at_json(p, 2));
+  out["impedance_peaks_ohm"] = peaks;
+  out["impedance_minimum_ohm"] = optional_at(f.impedance_minimum, 2);
+  return out;
+}
+
+json vent_json(const design_vent& v) {
+  return {{"count", v.count},
+          {"diameter_in", conversation_number(v.diameter, 2)},
+          {"length_in", conversation_number(v.length, 2)},
+          {"area_cm2", rounded(v.area * 1e4, 2)},
+          {"pipe_resonance_hz", rounded(v.pipe_resonance_hz, 1)}};
+}
+
 json design_json(std::size_t number, const design_result& r) {
   const response_design& d = *r.design;
   json out = json::object();
@@ -58,6 +102,8 @@ json design_json(std::size_t number, const design_result& r) {
   out["formulas"] = formulas;
   out["tuned_fb_hz"] = d.tuned_fb ? json(conversation_number(*d.tuned_fb, 2)) : json(nullptr);
   out["curve"] = r.curve ? curve_json(*r.curve) : json(nullptr);
+  out["vent"] = d.vent ? vent_json(*d.vent) : json(nullptr);
+  out["limits"] = r.limits ? limits_json(*r.limits) : json(nullptr);
   out["warnings"] = d.warnings;
   return out;
 }
@@ -69,15 +115,40 @@ double held(float value) {
   return number_of(std::string(text, static_cast<std::size_t>(end - text)));
 }
 
+// A value in SI brought back to the unit it is shown in, without the last bits that the
+// round trip through SI leaves (220.00000000000003 cm2 is 220).
+double tidy(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 12);
+  return number_of(std::string(text, static_cast<std::size_t>(end.ptr - text)));
+}
+
+json optional_number(const std::optional<double>& value, double scale = 1.0) {
+  return value ? json(tidy(*value * scale)) : json(nullptr);
+}
+
 json driver_json(const response_request& r) {
-  return {
-      {"qts", held(r.driver.qts)}, {"vas_cu_ft", held(r.driver.vas)}, {"fs_hz", held(r.driver.fs)}};
+  const driver_extras& x = r.extras;
+  json out = {{"name", x.name.empty() ? json(nullptr) : json(x.name)},
+              {"qts", held(r.driver.qts)},
+              {"vas_cu_ft", held(r.driver.vas)},
+              {"fs_hz", held(r.driver.fs)}};
+  if (!r.limits_asked) return out;
+  out["qes"] = optional_number(x.qes);
+  out["qms"] = optional_number(x.qms);
+  out["re_ohm"] = optional_number(x.re);
+  out["sd_cm2"] = optional_number(x.sd, 1e4);
+  out["xmax_mm"] = optional_number(x.xmax, 1e3);
+  out["pe_w"] = optional_number(x.pe);
+  out["le_mh"] = tidy(x.le * 1e3);
+  out["drive_v"] = r.volts;
+  return out;
 }
 
 }  // namespace
 
-void write_json(const response_request& request, std::span<const design_result> designs,
-                const grid_range& range, std::span<const table_design> columns, byte_sink& out) {
+void write_json(const response_request& request, const response_results& results, byte_sink& out) {
+  const auto& designs = results.results;
   json head = json::object();
   head["program"] = "ovantic-response";
   head["version"] = OVANTIC_VERSION;
@@ -85,13 +156,13 @@ void write_json(const response_request& request, std::span<const design_result> 
   json list = json::array();
   for (std::size_t i = 0; i < designs.size(); ++i) list.push_back(design_json(i + 1, designs[i]));
   head["designs"] = list;
-  head["columns"] = table_columns(columns);
+  head["columns"] = table_columns(results.columns);
   // The rows go out as the table writes them, without a copy of the whole table in memory.
   std::string text = head.dump(2);
   text.resize(text.size() - 2);  // "\n}"
   text += ",\n  \"rows\": [\n";
   out.write(text);
-  write_table(range, columns, table_style::json, out);
+  write_table(results.range, results.columns, table_style::json, out);
   out.write("\n  ]\n}\n");
 }
 

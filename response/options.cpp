@@ -11,20 +11,52 @@ using enum option_arity;
 using enum option_scope;
 
 constexpr option_spec all_options[] = {
-    {"--qts", one, both, "Q", "the driver's total Q", true},
-    {"--vas", one, both, "CUFT", "the driver's equivalent compliance volume (cu ft)", true},
-    {"--fs", one, both, "HZ", "the driver's free-air resonance (Hz)", true},
-    {"--qtc", list, closed, "Q", "a wanted Qtc; repeat it or list values with commas"},
-    {"--vb", list, both, "CUFT", "a box volume (cu ft); repeat or list"},
+    // The driver.
+    {"--driver", one, both, "FILE", "a TOML file of the driver's parameters; options override it"},
+    {"--qts", one, both, "Q", "the driver's total Q (or give two of --qts, --qes and --qms)"},
+    {"--qes", one, both, "Q", "the driver's electrical Q"},
+    {"--qms", one, both, "Q", "the driver's mechanical Q"},
+    {"--vas", one, both, "VOLUME",
+     "the driver's equivalent compliance volume (cu ft, or L, ft3, m3)", unit::cubic_foot},
+    {"--fs", one, both, "HZ", "the driver's free-air resonance (Hz)"},
+    {"--re", one, both, "OHM", "the voice coil's DC resistance (ohms)"},
+    {"--sd", one, both, "AREA", "the cone's area (cm2, or in2, m2)", unit::square_centimetre},
+    {"--xmax", one, both, "LENGTH", "the cone's one-way peak linear excursion (mm, or cm, in, m)",
+     unit::millimetre},
+    {"--pe", one, both, "W", "the driver's thermal power rating (W)"},
+    {"--le", one, both, "INDUCTANCE", "the voice coil's inductance (mH, or uH; default 0)",
+     unit::millihenry},
+    // The designs.
+    {"--qtc", list, closed, "Q",
+     "a wanted Qtc, or lr2 (0.5), bessel (0.577), butterworth (0.707), chebyshev (1.0); "
+     "repeat it or list values with commas"},
+    {"--vb", list, both, "VOLUME", "a box volume (cu ft, or L, ft3, m3); repeat or list",
+     unit::cubic_foot},
     {"--filled", flag, closed, "", "the boxes are filled"},
     {"--f3", list, vented, "HZ", "a cut-off frequency (Hz); repeat or list"},
-    {"--fb", one, vented, "HZ", "tune every box to this frequency (Hz) instead"},
+    {"--alignment", list, vented, "NAME",
+     "a classical alignment, exact for the box's Ql: b4, qb3, sbb4, c4, lr4, bl4, cd4, or all "
+     "that exist for the driver; repeat or list"},
+    {"--fb", one, vented, "HZ",
+     "tune every box but the alignments' to this frequency (Hz) instead"},
     {"--ql", one, vented, "Q", "the box's leakage Q (default 7, a typical box)"},
+    // The vents.
+    {"--vent-diameter", one, vented, "LENGTH",
+     "the inner diameter of each round vent (inches, or mm, cm, m)", unit::inch},
+    {"--vents", one, vented, "N", "how many equal vents (default 1)"},
+    {"--port-speed-limit", one, vented, "M/S",
+     "the vents' highest air speed before they are heard (default 17 m/s)"},
+    // The drive.
+    {"--drive", one, both, "VOLTS", "the drive level in volts rms (default 2.83)"},
+    {"--power", one, both, "W", "the drive level as the power into Re (W), instead of --drive"},
+    // The output.
     {"--format", one, both, "FORMAT",
      "text (the default: '# ' lines, then the CSV table), csv (the table alone) or json"},
     {"--svg", one, both, "FILE",
-     "also draw the response into this SVG file; '-' for the "
-     "picture alone on standard output"},
+     "also draw the response into this SVG file; '-' for the picture alone on standard output"},
+    {"--panels", one, both, "LIST",
+     "the picture's panels, of level, delay, spl, excursion, port, max-spl and impedance "
+     "(default: the level, the delay and every panel with data)"},
     {"--from", one, both, "HZ", "lowest frequency of the table (Hz)"},
     {"--to", one, both, "HZ", "highest frequency of the table (Hz)"},
     {"--points-per-octave", one, both, "N", "rows per octave, 1 to 1000 (default 24)"},

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "response/units.h"
+
 namespace ovantic {
 
 // How an option takes its value.
@@ -25,7 +27,8 @@ struct option_spec {
   option_scope scope;
   std::string_view value;  // what its value is, for the help and messages: "Q", "FILE"
   std::string_view help;
-  bool required = false;
+  // The unit of a bare number, for a quantity that may be written with a unit.
+  unit default_unit = unit::none;
 };
 
 // Every option of the companion, in the order the help lists them.

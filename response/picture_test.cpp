@@ -170,8 +170,8 @@ std::vector<picture_design> three_designs() {
   };
   std::vector<picture_design> designs;
   for (const high_pass& m : models) {
-    designs.push_back(
-        {"design " + std::to_string(designs.size() + 1), m, read_curve(m).minus_3db_hz});
+    designs.push_back({"design " + std::to_string(designs.size() + 1), m, std::nullopt,
+                       read_curve(m).minus_3db_hz});
   }
   return designs;
 }
@@ -202,7 +202,7 @@ void expect_curve_on_model(const panel_view& panel, const element& path, const h
 TEST(picture_of, draws_each_designs_level_and_group_delay_where_its_model_puts_them) {
   const std::vector<picture_design> designs = three_designs();
   for (const auto& [from_hz, to_hz] : {std::pair{10.0, 1000.0}, {50.0, 500.0}, {3.0, 20000.0}}) {
-    const std::string svg = picture_of("three designs", from_hz, to_hz, designs);
+    const std::string svg = picture_of("three designs", from_hz, to_hz, designs, {});
     const std::vector<panel_view> panels = panels_of(svg, from_hz, to_hz);
     ASSERT_EQ(panels.size(), 2u);
     for (int p = 0; p < 2; ++p) {
@@ -225,7 +225,7 @@ TEST(picture_of, marks_the_minus_3_db_points_inside_the_range) {
   // The Butterworth box's -3 dB point is its Fc.
   ASSERT_NEAR(*designs[0].minus_3db_hz, 40.0, 1e-6);
   for (const auto& [from_hz, to_hz] : {std::pair{10.0, 1000.0}, {50.0, 500.0}}) {
-    const std::string svg = picture_of("three designs", from_hz, to_hz, designs);
+    const std::string svg = picture_of("three designs", from_hz, to_hz, designs, {});
     const panel_view level = panels_of(svg, from_hz, to_hz).at(0);
     const std::vector<element> curves = curves_of(svg, 1);
     std::vector<element> marks;
@@ -258,9 +258,10 @@ TEST(picture_of, gives_every_design_up_to_16_a_stroke_of_its_own) {
   std::vector<picture_design> designs;
   for (int i = 0; i < 16; ++i) {
     const high_pass m = closed_box_model(40.0 + 5.0 * i, 0.5 + 0.05 * i);
-    designs.push_back({"closed " + std::to_string(i + 1), m, read_curve(m).minus_3db_hz});
+    designs.push_back(
+        {"closed " + std::to_string(i + 1), m, std::nullopt, read_curve(m).minus_3db_hz});
   }
-  const std::string svg = picture_of("sixteen designs", 10.0, 1000.0, designs);
+  const std::string svg = picture_of("sixteen designs", 10.0, 1000.0, designs, {});
   std::vector<std::pair<std::string, std::string>> legend_strokes;
   for (const element& line : elements(svg, "line")) {
     if (line["stroke-width"] == "3") {

@@ -1,9 +1,11 @@
-// How much CPU one table costs: 10 designs at 24 points per octave over 10 octaves, worked
-// out and written (to a sink that drops it), for closed and for vented boxes.
+// How much CPU one table costs, worked out and written (to a sink that drops it): 10 designs
+// at 24 points per octave over 10 octaves, for closed and for vented boxes; and 16 vented
+// designs with every limit column at 96 points per octave from 10 Hz to 1 kHz.
 //
 //   response_benchmark [REPEATS]   (default 2000)
 #include <time.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
   // Ten designs a table, the driver and its range the same as every run of its kind.
   const auto request = [](box_kind kind, float qts, float vas, float fs, float from) {
     response_request r;
-    r.kind = kind;
+    r.groups.push_back(group_of_kind(kind));
     r.driver.qts = qts;
     r.driver.vas = vas;
     r.driver.fs = fs;
@@ -63,13 +65,32 @@ int main(int argc, char** argv) {
   };
   response_request closed = request(box_kind::closed, 0.35f, 3.0f, 25.0f, 20.0f);
   for (int i = 0; i < 10; ++i)
-    closed.designs.push_back({design_by::qtc, 0.5f + 0.1f * static_cast<float>(i)});
+    closed.groups[0].designs.push_back({design_by::qtc, 0.5f + 0.1f * static_cast<float>(i)});
   response_request vented = request(box_kind::vented, 0.4f, 2.0f, 30.0f, 10.0f);
   for (int i = 0; i < 10; ++i)
-    vented.designs.push_back({design_by::volume, 1.0f + 0.5f * static_cast<float>(i)});
+    vented.groups[0].designs.push_back({design_by::volume, 1.0f + 0.5f * static_cast<float>(i)});
+
+  // A driver with every parameter, in 16 vented boxes with a vent each.
+  response_request limits = request(box_kind::vented, 0.38f, 1.48f, 32.0f, 10.0f);
+  limits.to = 1000.0f;
+  limits.points_per_octave = 96;
+  limits.extras.qes = 0.42;
+  limits.extras.qms = 4.0;
+  limits.extras.re = 5.6;
+  limits.extras.sd = 0.022;
+  limits.extras.xmax = 0.006;
+  limits.extras.pe = 80.0;
+  limits.extras.le = 0.0009;
+  limits.groups[0].vent.diameter = 2.0f;
+  limits.limits_asked = true;
+  for (int i = 0; i < 16; ++i) {
+    limits.groups[0].designs.push_back({design_by::volume, 0.8f + 0.2f * static_cast<float>(i)});
+  }
 
   std::printf("10 designs, 24 points per octave, 10 octaves (241 rows), %d repeats\n", repeats);
   measure("closed", closed, repeats);
   measure("vented", vented, repeats);
+  std::printf("16 vented designs with every limit column, 96 points per octave, 10 Hz to 1 kHz\n");
+  measure("limits", limits, std::max(1, repeats / 10));
   return 0;
 }

@@ -14,7 +14,9 @@
 #include "response/option_values.h"
 #include "response/picture.h"
 #include "response/response_error.h"
+#include "response/results.h"
 #include "response/table.h"
+#include "response/text_output.h"
 #include "shell/byte_stream.h"
 
 namespace ovantic {
@@ -28,53 +30,42 @@ response_error fault(std::size_t number, const std::string& what) {
   return design_fault("design " + std::to_string(number) + ": " + what);
 }
 
-// The designs with their curves: the figures read off each, the designs that have a
-// response, and the lowest -3 dB figure and the highest resonance or tuning among them,
-// which the default range follows.
-struct worked_out {
-  std::vector<response_design> designs;
-  std::vector<design_result> results;
-  std::vector<table_design> columns;
-  std::vector<picture_design> pictured;
+// The frequencies that the default range follows: the lowest -3 dB figure and the highest
+// resonance or tuning of the designs.
+struct span_of_designs {
   double lowest = HUGE_VAL, highest = 0.0;
 };
 
-void add_curve(worked_out& w, std::size_t number, const response_design& d,
-               const curve_figures& figures) {
-  w.columns.push_back({number, *d.model});
-  w.lowest = std::min(w.lowest, d.f3_hz);
-  if (figures.minus_3db_hz) w.lowest = std::min(w.lowest, *figures.minus_3db_hz);
-  if (figures.dip) w.lowest = std::min(w.lowest, figures.dip->first_rise_hz);
-  w.highest = std::max(w.highest, d.top_hz);
-}
-
-worked_out work_out(const response_request& request) {
-  worked_out w;
-  w.designs = make_designs(request);
-  for (std::size_t i = 0; i < w.designs.size(); ++i) {
-    const response_design& d = w.designs[i];
-    w.results.push_back({&d, std::nullopt});
-    w.pictured.push_back({d.legend, d.model, std::nullopt});
+// The designs with the figures read off their curves, and the columns of those that have
+// a response.
+response_results work_out(const response_request& request, span_of_designs& span) {
+  response_results r;
+  r.designs = make_designs(request);
+  for (std::size_t i = 0; i < r.designs.size(); ++i) {
+    const response_design& d = r.designs[i];
+    r.results.push_back({&d, std::nullopt, std::nullopt});
     if (!d.model) continue;
     const curve_figures figures = read_curve(*d.model);
     if (!figures.finite) throw fault(i + 1, "its response is beyond the range of the arithmetic");
-    w.results.back().curve = figures;
-    w.pictured.back().minus_3db_hz = figures.minus_3db_hz;
-    add_curve(w, i + 1, d, figures);
+    r.results.back().curve = figures;
+    r.columns.push_back({i + 1, *d.model, d.limits});
+    span.lowest = std::min(span.lowest, d.f3_hz);
+    if (figures.minus_3db_hz) span.lowest = std::min(span.lowest, *figures.minus_3db_hz);
+    if (figures.dip) span.lowest = std::min(span.lowest, figures.dip->first_rise_hz);
+    span.highest = std::max(span.highest, d.top_hz);
   }
-  if (w.columns.empty()) {
-    // No design has a response: the range of the driver's own.
-    w.lowest = static_cast<double>(request.driver.fs);
-    w.highest = w.lowest;
+  if (r.columns.empty()) {
+    // No design has a response: the range around the driver's own resonance.
+    span.lowest = span.highest = static_cast<double>(request.driver.fs);
   }
-  return w;
+  return r;
 }
 
 // The table's rows: as asked for, or by default the whole roll-off and the pass band of
 // every design.
-grid_range range_of(const response_request& request, const worked_out& w) {
-  const double from = request.from ? static_cast<double>(*request.from) : w.lowest / 4.0;
-  const double to = request.to ? static_cast<double>(*request.to) : w.highest * 8.0;
+grid_range range_of(const response_request& request, const span_of_designs& span) {
+  const double from = request.from ? static_cast<double>(*request.from) : span.lowest / 4.0;
+  const double to = request.to ? static_cast<double>(*request.to) : span.highest * 8.0;
   if (!request.from && !request.to && !(from < to)) {
     // Only designs far outside any audible range get here; the user gave no range.
     throw design_fault("the designs give no range of frequencies to tabulate (from " + hz(from) +
@@ -93,16 +84,39 @@ grid_range range_of(const response_request& request, const worked_out& w) {
   return range;
 }
 
-std::string picture_title(const response_request& request) {
-  const driver_params& d = request.driver;
-  return std::string(request.kind == box_kind::closed ? "Closed" : "Vented") + " box: Qts " +
-         conversation_fixed(d.qts, 3) + ", Vas " + conversation_fixed(d.vas, 2) + " cu ft, Fs " +
-         conversation_fixed(d.fs, 2) + " Hz";
+void read_limit_figures(response_results& r) {
+  for (std::size_t i = 0; i < r.results.size(); ++i) {
+    design_result& result = r.results[i];
+    if (!result.design->limits) continue;
+    result.limits = read_limits(*result.design->limits, r.range);
+    if (const auto f = result.limits->not_finite_hz) {
+      throw fault(i + 1, "its limits are not finite at " + hz(*f) + " Hz");
+    }
+  }
 }
 
-std::string picture(const response_request& request, const grid_range& range, const worked_out& w) {
-  return picture_of(picture_title(request), grid_frequency(range.first, range.per_octave),
-                    grid_frequency(range.last, range.per_octave), w.pictured);
+std::string picture_title(const response_request& request) {
+  const driver_params& d = request.driver;
+  bool closed = false, vented = false;
+  for (const design_group& g : request.groups)
+    (g.kind == box_kind::closed ? closed : vented) = true;
+  std::string title = closed && vented ? "Closed and vented boxes: "
+                      : closed         ? "Closed box: "
+                                       : "Vented box: ";
+  if (!request.extras.name.empty()) title += request.extras.name + ", ";
+  return title + "Qts " + conversation_fixed(d.qts, 3) + ", Vas " + conversation_fixed(d.vas, 2) +
+         " cu ft, Fs " + conversation_fixed(d.fs, 2) + " Hz";
+}
+
+std::string picture(const response_request& request, const response_results& r) {
+  std::vector<picture_design> designs;
+  for (const design_result& result : r.results) {
+    const response_design& d = *result.design;
+    designs.push_back(
+        {d.legend, d.model, d.limits, result.curve ? result.curve->minus_3db_hz : std::nullopt});
+  }
+  return picture_of(picture_title(request), grid_frequency(r.range.first, r.range.per_octave),
+                    grid_frequency(r.range.last, r.range.per_octave), designs, request.panels);
 }
 
 response_error unwritable(const std::string& path, const file_error& e) {
@@ -111,51 +125,19 @@ response_error unwritable(const std::string& path, const file_error& e) {
   return design_fault("cannot write " + quoted_path(path) + ": " + where + std::strerror(e.error));
 }
 
-// The text format's comment lines: each design's report and warnings, the figures read off
-// its curve, and which columns belong to which design.
-std::string comment_lines(const worked_out& w) {
-  std::string head;
-  for (std::size_t i = 0; i < w.designs.size(); ++i) {
-    head += w.designs[i].report;
-    for (const std::string& warning : w.designs[i].warnings) {
-      head += "# warning: design " + std::to_string(i + 1) + " " + warning + "\n";
-    }
-  }
-  for (std::size_t i = 0; i < w.results.size(); ++i) {
-    if (w.results[i].curve) head += curve_line(i + 1, *w.results[i].curve);
-  }
-  head +=
-      "# columns: frequency_hz, then level_db_N, phase_deg_N and group_delay_ms_N of design N\n";
-  for (std::size_t i = 0; i < w.designs.size(); ++i) {
-    head += "#   N = " + std::to_string(i + 1) + ": " + w.designs[i].legend +
-            (w.designs[i].model ? "\n" : " (no columns: it cannot be built)\n");
-  }
-  return head;
-}
-
-// The warnings where the table has no comment lines: on standard error.
-void warn(const worked_out& w, byte_sink& errors) {
-  for (std::size_t i = 0; i < w.designs.size(); ++i) {
-    for (const std::string& warning : w.designs[i].warnings) {
-      errors.write("ovantic-response: warning: design " + std::to_string(i + 1) + " " + warning +
-                   "\n");
-    }
-  }
-}
-
-void write_output(const response_request& request, const worked_out& w, const grid_range& range,
-                  byte_sink& out, byte_sink& errors) {
+void write_output(const response_request& request, const response_results& r, byte_sink& out,
+                  byte_sink& errors) {
   switch (request.format) {
     case output_format::text:
-      out.write(comment_lines(w));
-      write_table(range, w.columns, table_style::csv, out);
+      out.write(comment_lines(request, r));
+      write_table(r.range, r.columns, table_style::csv, out);
       break;
     case output_format::csv:
-      warn(w, errors);
-      write_table(range, w.columns, table_style::csv, out);
+      write_warnings(r, errors);
+      write_table(r.range, r.columns, table_style::csv, out);
       break;
     case output_format::json:
-      write_json(request, w.results, range, w.columns, out);
+      write_json(request, r, out);
       break;
   }
 }
@@ -163,24 +145,26 @@ void write_output(const response_request& request, const worked_out& w, const gr
 }  // namespace
 
 void write_response(const response_request& request, byte_sink& out, byte_sink& errors) {
-  const worked_out w = work_out(request);
-  const grid_range range = range_of(request, w);
-  if (const auto bad = find_non_finite(range, w.columns)) {
+  span_of_designs span;
+  response_results r = work_out(request, span);
+  r.range = range_of(request, span);
+  if (const auto bad = find_non_finite(r.range, r.columns)) {
     throw fault(bad->number, "its response is not finite at " + hz(bad->frequency_hz) + " Hz");
   }
+  read_limit_figures(r);
   if (request.svg_path == "-") {
-    out.write(picture(request, range, w));
+    out.write(picture(request, r));
     if (out.failed()) throw design_fault("cannot write the picture to standard output");
     return;
   }
   // The picture waits beside its file until the table is out.
   file_replacement replacement;
   if (!request.svg_path.empty()) {
-    if (const file_error e = replacement.prepare(request.svg_path, picture(request, range, w))) {
+    if (const file_error e = replacement.prepare(request.svg_path, picture(request, r))) {
       throw unwritable(request.svg_path, e);
     }
   }
-  write_output(request, w, range, out, errors);
+  write_output(request, r, out, errors);
   if (out.failed()) throw design_fault("cannot write the table to standard output");
   if (const file_error e = replacement.commit()) throw unwritable(request.svg_path, e);
 }

@@ -1,5 +1,6 @@
 #include "response/table.h"
 
+#include <cmath>
 #include <string>
 
 #include "response/fixed_text.h"
@@ -11,16 +12,52 @@ namespace {
 // Output is handed on in blocks of about this size.
 constexpr std::size_t block_size = 1 << 16;
 
+// One column of a design: its name's stem, whether the design has it, its value and digits.
+struct limit_column {
+  const char* stem;
+  bool limit_columns::*present;
+  double limit_values::*value;
+  int decimals;
+};
+constexpr limit_column limit_column_list[] = {
+    {"spl_db_", &limit_columns::spl, &limit_values::spl_db, limit_decimals},
+    {"excursion_mm_", &limit_columns::excursion, &limit_values::excursion_mm, limit_decimals},
+    {"port_speed_m_s_", &limit_columns::port, &limit_values::port_speed_m_s, limit_decimals},
+    {"max_spl_db_", &limit_columns::max, &limit_values::max_spl_db, limit_decimals},
+    {"max_power_w_", &limit_columns::max, &limit_values::max_power_w, limit_decimals},
+    {"impedance_ohm_", &limit_columns::impedance, &limit_values::impedance_ohm, limit_decimals},
+    {"impedance_phase_deg_", &limit_columns::impedance, &limit_values::impedance_phase_deg,
+     phase_decimals},
+};
+
+void append_value(std::string& block, double value, int decimals) {
+  block += ',';
+  append_fixed(block, value, decimals);
+}
+
+}  // namespace
+
+bool limits_finite(const limit_values& values, const limit_columns& columns) {
+  for (const limit_column& c : limit_column_list) {
+    if (columns.*c.present && !std::isfinite(values.*c.value)) return false;
+  }
+  return true;
+}
+
+namespace {
+
 void append_row(std::string& block, double f, std::span<const table_design> designs) {
   append_fixed(block, f, frequency_decimals);
   for (const table_design& d : designs) {
     const response_point p = evaluate(d.model, f);
-    block += ',';
-    append_fixed(block, p.level_db, level_decimals);
-    block += ',';
-    append_fixed(block, p.phase_deg, phase_decimals);
-    block += ',';
-    append_fixed(block, p.group_delay_ms, delay_decimals);
+    append_value(block, p.level_db, level_decimals);
+    append_value(block, p.phase_deg, phase_decimals);
+    append_value(block, p.group_delay_ms, delay_decimals);
+    if (!d.limits) continue;
+    const limit_values v = limits_at(*d.limits, f);
+    for (const limit_column& c : limit_column_list) {
+      if (d.limits->columns.*c.present) append_value(block, v.*c.value, c.decimals);
+    }
   }
 }
 
@@ -32,6 +69,10 @@ std::vector<std::string> table_columns(std::span<const table_design> designs) {
     const std::string n = std::to_string(d.number);
     for (const char* column : {"level_db_", "phase_deg_", "group_delay_ms_"}) {
       columns.push_back(column + n);
+    }
+    if (!d.limits) continue;
+    for (const limit_column& c : limit_column_list) {
+      if (d.limits->columns.*c.present) columns.push_back(c.stem + n);
     }
   }
   return columns;
@@ -51,6 +92,7 @@ std::optional<table_fault> find_non_finite(const grid_range& range,
 void write_table(const grid_range& range, std::span<const table_design> designs, table_style style,
                  byte_sink& out) {
   std::string block;
+  block.reserve(block_size + 4096);
   if (style == table_style::csv) {
     for (const std::string& column : table_columns(designs)) {
       block += block.empty() ? "" : ",";

@@ -11,25 +11,34 @@
 
 #include "acoustics/transfer.h"
 #include "response/grid.h"
+#include "response/limits_model.h"
 
 namespace ovantic {
 
 class byte_sink;
 
-// Digits after the point in the table's columns.
+// Digits after the point in the table's columns; every limit column has three but the
+// impedance's phase, which has the phase's two.
 inline constexpr int frequency_decimals = 3;
 inline constexpr int level_decimals = 3;
 inline constexpr int phase_decimals = 2;
 inline constexpr int delay_decimals = 3;
+inline constexpr int limit_decimals = 3;
 
-// A design's columns: its number, which names them ("level_db_3"), and its response.
+// A design's columns: its number, which names them ("level_db_3"), its response and what
+// it can take, where its driver's parameters allow.
 struct table_design {
   std::size_t number;
   high_pass model;
+  std::optional<design_limits> limits;
 };
 
-// The first row at which some design gives a value that is not finite, with the design's
-// number and the row's frequency; nothing when every value is finite.
+// Whether the values of every column that `columns` has are finite.
+bool limits_finite(const limit_values& values, const limit_columns& columns);
+
+// The first row at which some design's response gives a value that is not finite, with the
+// design's number and the row's frequency; nothing when every value is finite. Its limit
+// columns are read_limits' to check.
 struct table_fault {
   std::size_t number;
   double frequency_hz;
@@ -37,7 +46,9 @@ struct table_fault {
 std::optional<table_fault> find_non_finite(const grid_range& range,
                                            std::span<const table_design> designs);
 
-// "frequency_hz", then "level_db_N", "phase_deg_N" and "group_delay_ms_N" of each design.
+// "frequency_hz", then of each design "level_db_N", "phase_deg_N" and "group_delay_ms_N"
+// and, where it has them, "spl_db_N", "excursion_mm_N", "port_speed_m_s_N",
+// "max_spl_db_N", "max_power_w_N", "impedance_ohm_N" and "impedance_phase_deg_N".
 std::vector<std::string> table_columns(std::span<const table_design> designs);
 
 enum class table_style {

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,7 +130,14 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
   } cases[] = {
       {"", "a subcommand is required: closed or vented"},
       {"sealed --qts 0.35", "expected a subcommand, closed or vented, not 'sealed'"},
-      {"--qts 0.35 closed", "expected a subcommand, closed or vented, not '--qts'"},
+      {"--qts 0.35 closed",
+       "closed needs --vas: the driver's equivalent compliance volume (cu ft, or L, ft3, m3)"},
+      {"--qts 0.35 --vas 3 --fs 25 --qtc 1 closed",
+       "--qtc is an option of closed: give it after closed"},
+      {closed + "--qtc 1 vented --filled", "--filled is an option of closed, not of vented"},
+      {"--fs 25 " + closed + "--qtc 1", "--fs is given twice ('25' and '25'); give it once"},
+      {closed + "--qtc 1 --from 10 vented --from 20",
+       "--from is given twice ('10' and '20'); give it once"},
       {closed + "--qtc 1 --bogus", "unknown option '--bogus'"},
       {closed + "--qtc 1 extra", "unexpected argument 'extra': closed takes options only"},
       {closed + "--qtc 1 -x", "unknown option '-x'"},
@@ -139,17 +148,45 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
        "unknown option '--point-per-octave'; did you mean --points-per-octave?"},
       {"closed --qts 0.35 --vas 3 --fs --qtc 0.7",
        "--fs needs a value: the driver's free-air resonance (Hz)"},
-      {closed + "--qtc", "--qtc needs a value: a wanted Qtc; repeat it or list values with commas"},
+      {closed + "--qtc", "--qtc needs a value: a wanted Qtc"},
+      {closed + "--qtc bessel,sealed", "--qtc: 'sealed' is not a number"},
+      {vented + "--alignment b5",
+       "--alignment: 'b5' is not an alignment: b4, qb3, sbb4, c4, lr4, "
+       "bl4, cd4 or all"},
+      // A discrete alignment more than 10% from the driver's Qts, and a family outside its range.
+      {vented + "--alignment cd4",
+       "--alignment cd4: no CD4 box exists for Qts 0.4 at Ql 7; it needs Qts 0.2593, within 10% "
+       "(0.2333 to 0.2852); for this driver: b4, qb3, sbb4, c4, lr4"},
+      {"vented --qts 0.6 --vas 2 --fs 30 --alignment qb3",
+       "--alignment qb3: no QB3 box exists for Qts 0.6 at Ql 7; it needs Qts from 0.0003 to "
+       "0.4453; for this driver: sbb4, c4"},
+      {"vented --qts 0.3 --vas 2 --fs 30 --alignment b4 --ql 20",
+       "--alignment b4: no B4 box exists for Qts 0.3 at Ql 20; it needs Qts 0.3901, within 10% "
+       "(0.3511 to 0.4292); for this driver: qb3, sbb4, c4, bl4"},
       {closed + "--qtc 1 --svg --filled", "--svg needs a file name"},
       {closed + "--qtc 1 --filled=yes", "--filled takes no value"},
       {closed + "--qtc 1 --filled --filled", "--filled is given twice; give it once"},
       {vented + "--fb 30 --fb=40", "--fb is given twice ('30' and '40'); give it once"},
-      {"closed --vas 3 --fs 25 --qtc 1", "closed needs --qts: the driver's total Q"},
+      {"closed --vas 3 --fs 25 --qtc 1",
+       "closed needs --qts, or two of --qts, --qes and --qms: the driver's Q"},
       {closed + "--qtc=", "--qtc: no value given"},
       {closed + "--qtc 0.5,", "--qtc: item 2 of '0.5,' is empty"},
       {closed + "--qtc ,0.5", "--qtc: item 1 of ',0.5' is empty"},
       {closed + "--qtc 0.5,,0.7", "--qtc: item 2 of '0.5,,0.7' is empty"},
       {closed + "--qtc 1 --format xml", "--format: 'xml' is not a format: text, csv or json"},
+      {closed + "--qtc 1 --drive 2 --power 1",
+       "give the drive level once: --drive or --power, not both"},
+      {closed + "--qtc 1 --power 1", "--power needs --re, the resistance the power goes into"},
+      {closed + "--qtc 1 --drive 0", "--drive: '0' is not above zero"},
+      {vented + "--vent-diameter 0", "--vent-diameter: '0' is not above zero"},
+      {vented + "--vent-diameter 2 --vents 0", "--vents: '0' is not between 1 and 100"},
+      {closed + "--qtc 1 --panels level,sound",
+       "--panels: 'sound' is not a panel: level, delay, spl, excursion, port, max-spl or "
+       "impedance"},
+      {closed + "--qtc 1 --panels level,impedance",
+       "--panels: no design has data for the impedance panel"},
+      {closed + "--qtc 1 --driver /nonexistent/w.toml",
+       "'/nonexistent/w.toml': cannot be read: No such file or directory"},
       {closed, "closed needs at least one --qtc or --vb"},
       {"closed --qts 0,35 --vas 3 --fs 25 --qtc 1", "--qts: '0,35' is not a number"},
       {closed + "--qtc 1.5x", "--qtc: '1.5x' is not a number"},
@@ -400,6 +437,117 @@ TEST(companion, makes_the_temporary_file_beside_the_picture) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(dir.names(), std::vector<std::string>{"response.svg"});
   EXPECT_EQ(read_file(svg).rfind("<?xml", 0), 0u);
+}
+
+// The limit columns follow each design's three, in their order, where the driver's
+// parameters allow them; the '# ' lines give the driver's figures and say what is left out.
+TEST(companion, shows_the_limits_the_driver_allows) {
+  const std::string driver = std::string(OVANTIC_EXAMPLES_DIR) + "/woofer-8.toml";
+  const result full = companion({"vented", "--driver", driver, "--vent-diameter", "2", "--from",
+                                 "20", "--to", "200", "--points-per-octave", "3"});
+  ASSERT_EQ(full.status, 0) << full.err;
+  EXPECT_NE(full.out.find("\nfrequency_hz,level_db_1,phase_deg_1,group_delay_ms_1,spl_db_1,"
+                          "excursion_mm_1,port_speed_m_s_1,max_spl_db_1,max_power_w_1,"
+                          "impedance_ohm_1,impedance_phase_deg_1\n"),
+            std::string::npos)
+      << full.out;
+  EXPECT_NE(full.out.find("# driver: Qts 0.380, Qes 0.420, Qms 4.000, Re 5.60 ohm"),
+            std::string::npos);
+  EXPECT_NE(full.out.find("# design 1 vents: 1 round, 2.00 in (50.8 mm) across"),
+            std::string::npos);
+  EXPECT_EQ(full.out.find("# left out"), std::string::npos);
+
+  // Without the cone's area, nothing that needs it; the level and impedance are there.
+  const result partial = companion({"closed", "--qts", "0.35", "--qes", "0.4", "--re", "6", "--vas",
+                                    "3", "--fs", "25", "--qtc", "0.7", "--to", "400"});
+  ASSERT_EQ(partial.status, 0) << partial.err;
+  EXPECT_NE(partial.out.find("\nfrequency_hz,level_db_1,phase_deg_1,group_delay_ms_1,spl_db_1,"
+                             "impedance_ohm_1,impedance_phase_deg_1\n"),
+            std::string::npos);
+  EXPECT_NE(partial.out.find("# left out: excursion_mm_N needs --sd\n"), std::string::npos);
+  EXPECT_NE(partial.out.find("# left out: max_spl_db_N and max_power_w_N need --pe, --xmax and "
+                             "--sd\n"),
+            std::string::npos);
+  EXPECT_EQ(partial.out.find("Bl "), std::string::npos);
+
+  // The drive level as a power into Re: 1 W into 6 ohms is the square root of 6 volts.
+  const result watt = companion({"closed", "--qts", "0.35", "--qes", "0.4", "--re", "6", "--vas",
+                                 "3", "--fs", "25", "--qtc", "0.7", "--power", "1"});
+  ASSERT_EQ(watt.status, 0) << watt.err;
+  EXPECT_NE(watt.out.find("at 2.45 V (1.00 W)"), std::string::npos) << watt.out;
+}
+
+// Each alignment is one design, numbered with the others in command-line order; "all" gives
+// those that exist for the driver. The closed box's names give their Qtc.
+TEST(companion, designs_the_classical_alignments_by_name) {
+  const result r = companion({"vented", "--qts", "0.38", "--vas", "2", "--fs", "30", "--vb", "1",
+                              "--alignment", "b4", "--alignment", "all", "--to", "500"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("# design 1: vented, Vb 1.00 cu ft"), std::string::npos);
+  EXPECT_NE(r.out.find("# design 2: vented B4, Vb 1.88 cu ft, Fb 30.00 Hz, Ql 7.00\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("# design 2 alignment B4: alpha 1.0613, h 1.0000; it needs Qts 0.4048, "
+                       "the driver's is 6.1% below"),
+            std::string::npos);
+  for (const char* name : {"B4", "QB3", "SBB4", "C4", "LR4"}) {
+    EXPECT_NE(r.out.find(std::string(": vented ") + name + ", "), std::string::npos) << name;
+  }
+  EXPECT_EQ(r.out.find(": vented BL4"), std::string::npos);
+  EXPECT_NE(r.out.find("# design 7: vented LR4"), std::string::npos);
+
+  const auto curves = [](const std::vector<std::string>& qtc) {
+    std::vector<std::string> args = {"closed", "--qts", "0.35", "--vas", "3", "--fs", "25"};
+    for (const std::string& q : qtc) args.insert(args.end(), {"--qtc", q});
+    const result run = companion(args);
+    return run.out.substr(run.out.find("\nfrequency_hz"));
+  };
+  EXPECT_EQ(curves({"lr2", "bessel", "butterworth", "chebyshev"}),
+            curves({"0.5", "0.577", "0.707", "1.0"}));
+}
+
+// Closed and vented designs of one driver in one run, filled and unfilled boxes among them,
+// are numbered in command-line order and tabulated as each kind's own run tabulates them.
+TEST(companion, puts_closed_and_vented_designs_side_by_side) {
+  const std::vector<std::string> driver = {"--qts", "0.35",   "--vas", "3",    "--fs",
+                                           "25",    "--from", "10",    "--to", "400"};
+  const auto run_with = [&](const std::vector<std::string>& designs) {
+    std::vector<std::string> args = driver;
+    args.insert(args.end(), designs.begin(), designs.end());
+    return companion(args);
+  };
+  const result mixed = run_with(
+      {"closed", "--qtc", "0.707", "vented", "--vb", "2", "closed", "--filled", "--vb", "1"});
+  ASSERT_EQ(mixed.status, 0) << mixed.err;
+  EXPECT_NE(mixed.out.find("# design 1: closed, Vb 0.81 cu ft, Qtc 0.707"), std::string::npos);
+  EXPECT_NE(mixed.out.find("# design 2: vented, Vb 2.00 cu ft"), std::string::npos);
+  EXPECT_NE(mixed.out.find("# design 3: closed, Vb 1.00 cu ft"), std::string::npos);
+  EXPECT_NE(mixed.out.find(", filled\n"), std::string::npos);
+
+  // Each design's columns are the single-kind run's, value for value.
+  const auto column = [](const std::string& out, const std::string& name) {
+    std::vector<std::string> rows = lines_of(out.substr(out.find("\nfrequency_hz") + 1));
+    const std::vector<std::string> header =
+        words_of(std::regex_replace(rows[0], std::regex(","), " "));
+    const auto at = std::find(header.begin(), header.end(), name) - header.begin();
+    std::vector<std::string> values;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      values.push_back(words_of(
+          std::regex_replace(rows[i], std::regex(","), " "))[static_cast<std::size_t>(at)]);
+    }
+    return values;
+  };
+  const result closed = run_with({"closed", "--qtc", "0.707"});
+  const result vented = run_with({"vented", "--vb", "2"});
+  const result filled = run_with({"closed", "--filled", "--vb", "1"});
+  for (const char* stem : {"level_db_", "phase_deg_", "group_delay_ms_"}) {
+    EXPECT_EQ(column(mixed.out, std::string(stem) + "1"),
+              column(closed.out, std::string(stem) + "1"));
+    EXPECT_EQ(column(mixed.out, std::string(stem) + "2"),
+              column(vented.out, std::string(stem) + "1"));
+    EXPECT_EQ(column(mixed.out, std::string(stem) + "3"),
+              column(filled.out, std::string(stem) + "1"));
+  }
 }
 
 }  // namespace

@@ -42,10 +42,11 @@ float volume_for_f3(real vas, real f3, real fs) {
   return store(vas / (ratio * store(ratio)));
 }
 
-float vent_length_for_diameter(real vb, real fb, real vent_diameter) {
+float vent_length_for_diameter(real vb, real fb, real vent_diameter, real vents) {
   // Worked in litres and millimetres: 28.321 litres to the cubic foot, 25.4 mm to the inch.
-  // The tuning term and the second use of the diameter are kept at 32 bits.
-  const real t = store(2360.0 / (28.321 * vb * fb * fb));
+  // The tuning term and the second use of the diameter are kept at 32 bits. One vent's
+  // 2360 * 1 is 2360 exactly, so the count changes nothing for the conversation's vent.
+  const real t = store(2360.0 * vents / (28.321 * vb * fb * fb));
   const real u = 25.4 * vent_diameter;
   const real u_32 = store(u);
   return store((u * t * u_32 - u_32 * 0.74) * 0.03937007874015748);

@@ -39,9 +39,10 @@ float fb_for_volume(real vas, real vb, real fs);
 // The volume that gives the cut-off f3, the inverse of f3_for_volume.
 float volume_for_f3(real vas, real f3, real fs);
 
-// The length of a round vent of the given diameter that tunes a box of volume vb to fb.
-// Small diameters give negative lengths, which are returned as they are.
-float vent_length_for_diameter(real vb, real fb, real vent_diameter);
+// The length of a round vent of the given diameter that tunes a box of volume vb to fb, one
+// of `vents` equal vents that share the tuning (2360 N D^2 / (V fb^2) - 0.74 D in litres and
+// millimetres). Small diameters give negative lengths, which are returned as they are.
+float vent_length_for_diameter(real vb, real fb, real vent_diameter, real vents = 1.0);
 
 // A vented-box design in force: every figure of the report but the driver's own. Each way
 // of working one out recomputes all of it, so its fields always belong to one design.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -134,6 +135,28 @@ TEST(vented_faults, stop_or_substitute_as_the_arithmetic_has_it) {
       EXPECT_EQ(result, row.result) << row.what;
     }
   }
+}
+
+// N vents of diameter D share the tuning as one vent of the same total area does: the first
+// term of the length, 2360 N D^2 / (V fb^2), is one vent's at D sqrt(N), so that
+// L(N, D) + 0.74 D = L(1, D sqrt(N)) + 0.74 D sqrt(N), within the formula's 32-bit roundings.
+TEST(vent_length_for_diameter, shares_the_tuning_among_equal_vents) {
+  const struct {
+    double vb, fb, diameter, vents;
+  } cases[] = {{1.5, 32.89, 2.0, 2.0}, {2.16, 28.74, 1.5, 3.0}, {4.0, 20.0, 3.0, 4.0}};
+  for (const auto& c : cases) {
+    const double root = std::sqrt(c.vents);
+    const double many =
+        static_cast<double>(vent_length_for_diameter(c.vb, c.fb, c.diameter, c.vents)) +
+        0.74 * c.diameter;
+    const double one =
+        static_cast<double>(vent_length_for_diameter(c.vb, c.fb, c.diameter * root)) +
+        0.74 * c.diameter * root;
+    EXPECT_NEAR(many, one, 1e-5 * one) << c.vents << " vents of " << c.diameter << " in";
+  }
+  // One vent is the conversation's: the same bits with the count given or not.
+  EXPECT_EQ(vent_length_for_diameter(1.5, 32.89, 2.0, 1.0),
+            vent_length_for_diameter(1.5, 32.89, 2.0));
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+#include "response/request_reading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "response/driver_request.h"
+#include "response/option_values.h"
+#include "response/options.h"
+#include "response/response_error.h"
+#include "response/units.h"
+#include "shell/arithmetic.h"
+
+namespace ovantic {
+namespace {
+
+// The run's option texts and a group's read alike.
+template <typename options>
+std::optional<float> optional_quantity(const options& o, const char* option) {
+  const std::string* text = o.one(option);
+  if (text == nullptr) return std::nullopt;
+  return parse_quantity(option, *text);
+}
+
+template <typename options>
+std::optional<double> optional_measure(const options& o, const char* option) {
+  const std::string* text = o.one(option);
+  if (text == nullptr) return std::nullopt;
+  return parse_measure(option, *text, find_any_option(option)->default_unit);
+}
+
+output_format format_of(const typed_run& o) {
+  const std::string* text = o.one("--format");
+  if (text == nullptr || *text == "text") return output_format::text;
+  if (*text == "csv") return output_format::csv;
+  if (*text == "json") return output_format::json;
+  throw usage_error("--format: " + ovantic::quoted(*text) + " is not a format: text, csv or json");
+}
+
+// An --alignment item: a name or "all".
+design_request alignment_of(std::string_view item) {
+  if (item == "all") return {design_by::every_alignment};
+  if (const auto a = alignment_named(item)) return {design_by::alignment, 0.0f, *a};
+  throw usage_error("--alignment: " + ovantic::quoted(item) +
+                    " is not an alignment: b4, qb3, sbb4, c4, lr4, bl4, cd4 or all");
+}
+
+// A --qtc item: a number, or the name of a classical closed box's Qtc.
+float qtc_of(std::string_view item) {
+  static constexpr std::pair<std::string_view, float> named[] = {
+      {"lr2", 0.5f}, {"bessel", 0.577f}, {"butterworth", 0.707f}, {"chebyshev", 1.0f}};
+  for (const auto& [name, qtc] : named) {
+    if (item == name) return qtc;
+  }
+  return parse_quantity("--qtc", item);
+}
+
+std::vector<design_request> designs_of(const typed_options& o) {
+  std::vector<design_request> designs;
+  for (const auto& [option, text] : o.designs) {
+    for (const std::string_view item : split_list(option, text)) {
+      if (option == "--alignment") {
+        designs.push_back(alignment_of(item));
+      } else if (option == "--qtc") {
+        designs.push_back({design_by::qtc, qtc_of(item)});
+      } else {
+        const float value =
+            store(parse_measure(option, item, find_any_option(option)->default_unit));
+        designs.push_back({option == "--vb" ? design_by::volume : design_by::f3, value});
+      }
+    }
+  }
+  return designs;
+}
+
+// The drive level in volts rms: given, or from a power into Re, or the default.
+double volts_of(const typed_run& o, const driver_extras& driver) {
+  const auto volts = optional_measure(o, "--drive");
+  const auto power = optional_measure(o, "--power");
+  if (volts && power) throw usage_error("give the drive level once: --drive or --power, not both");
+  if (!power) return volts.value_or(default_drive_volts);
+  if (!driver.re) throw usage_error("--power needs --re, the resistance the power goes into");
+  return std::sqrt(*power * *driver.re);
+}
+
+vent_request vent_of(const typed_options& o) {
+  vent_request v;
+  if (const std::string* d = o.one("--vent-diameter")) {
+    v.diameter = store(parse_measure("--vent-diameter", *d, unit::inch));
+  }
+  if (const std::string* n = o.one("--vents")) v.count = parse_count("--vents", *n, 1, 100);
+  if (const auto limit = optional_measure(o, "--port-speed-limit")) v.speed_limit = *limit;
+  return v;
+}
+
+std::vector<panel_kind> panels_of(const typed_run& o) {
+  static constexpr std::pair<std::string_view, panel_kind> names[] = {
+      {"level", panel_kind::level},
+      {"delay", panel_kind::delay},
+      {"spl", panel_kind::spl},
+      {"excursion", panel_kind::excursion},
+      {"port", panel_kind::port},
+      {"max-spl", panel_kind::max_spl},
+      {"impedance", panel_kind::impedance},
+  };
+  std::vector<panel_kind> panels;
+  const std::string* text = o.one("--panels");
+  if (text == nullptr) return panels;
+  for (const std::string_view item : split_list("--panels", *text)) {
+    const auto found = std::find_if(std::begin(names), std::end(names),
+                                    [&](const auto& n) { return n.first == item; });
+    if (found == std::end(names)) {
+      throw usage_error("--panels: " + ovantic::quoted(item) +
+                        " is not a panel: level, delay, spl, excursion, port, max-spl or "
+                        "impedance");
+    }
+    panels.push_back(found->second);
+  }
+  return panels;
+}
+
+bool any_limit_option(const typed_run& o) {
+  for (const char* option : {"--drive", "--power", "--panels"}) {
+    if (o.one(option) != nullptr) return true;
+  }
+  for (const auto& group : o.groups) {
+    for (const char* option : {"--vent-diameter", "--vents", "--port-speed-limit"}) {
+      if (group.second.one(option) != nullptr) return true;
+    }
+  }
+  return false;
+}
+
+design_group group_of(std::string_view subcommand, const typed_options& o) {
+  design_group g;
+  g.kind = subcommand == "closed" ? box_kind::closed : box_kind::vented;
+  g.designs = designs_of(o);
+  g.filled = o.flag("--filled");
+  g.fb = optional_quantity(o, "--fb");
+  g.ql = optional_quantity(o, "--ql").value_or(default_leakage_q);
+  g.vent = vent_of(o);
+  return g;
+}
+
+}  // namespace
+
+response_request request_of(const typed_run& o) {
+  response_request r;
+  const driver_reading driver = read_driver(o.groups.front().first,
+                                            [&](std::string_view option) { return o.one(option); });
+  r.driver = driver.driver;
+  r.extras = driver.extras;
+  for (const auto& [subcommand, options] : o.groups) r.groups.push_back(group_of(subcommand, options));
+  r.volts = volts_of(o, r.extras);
+  r.limits_asked = driver.any_extra || any_limit_option(o);
+  r.from = optional_quantity(o, "--from");
+  r.to = optional_quantity(o, "--to");
+  if (const std::string* ppo = o.one("--points-per-octave")) {
+    r.points_per_octave = parse_points_per_octave(*ppo);
+  }
+  r.format = format_of(o);
+  if (const std::string* svg = o.one("--svg")) r.svg_path = *svg;
+  r.panels = panels_of(o);
+  return r;
+}
+
+}  // namespace ovantic

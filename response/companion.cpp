@@ -1,5 +1,6 @@
 #include "response/companion.h"
 
+#include <cerrno>
 #include <exception>
 #include <string>
 
@@ -22,11 +23,14 @@ int run(int argc, const char* const* argv, fd_sink& out, fd_sink& errors) {
     const command_line line = read_command_line(argc, argv);
     if (!line.request) {
       out.write(line.text);
+      if (out.failed()) throw design_fault("cannot write to standard output");
       return 0;
     }
     write_response(*line.request, out, errors);
     return 0;
   } catch (const response_error& e) {
+    // A reader that has gone wants no more, and no word about it either.
+    if (out.write_error() == EPIPE) return status_design_fault;
     report(errors, e.message);
     if (e.status == status_usage) errors.write(hint);
     return e.status;

@@ -1,5 +1,7 @@
 #include "response/option_values.h"
 
+#include <limits.h>
+
 #include <algorithm>
 #include <charconv>
 #include <system_error>
@@ -27,12 +29,23 @@ std::string printable(std::string_view text, std::size_t longest) {
   return out;
 }
 
-std::string quoted(std::string_view text) {
-  constexpr std::size_t longest = 40;
+namespace {
+
+std::string quoted_to(std::string_view text, std::size_t longest) {
   std::string out = "'";
   out += printable(text, longest);
   out += '\'';
   return out;
+}
+
+}  // namespace
+
+std::string quoted(std::string_view text) {
+  return quoted_to(text, 40);
+}
+
+std::string quoted_path(std::string_view path) {
+  return quoted_to(path, PATH_MAX);
 }
 
 float parse_quantity(std::string_view option, std::string_view text) {
@@ -66,9 +79,10 @@ std::vector<float> parse_list(std::string_view option, std::string_view text, un
 
 int parse_count(std::string_view option, std::string_view text, int low, int high) {
   const std::string name(option);
+  const std::string_view digits = without_plus_sign(text);
   int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, value);
   if (error == std::errc::invalid_argument || stop != end || text.empty()) {
     throw usage_error(name + ": " + quoted(text) + " is not a whole number");
   }

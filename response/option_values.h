@@ -28,7 +28,8 @@ std::vector<std::string_view> split_list(std::string_view option, std::string_vi
 // A bare number is in `default_unit`, which also gives the units an item may name.
 std::vector<float> parse_list(std::string_view option, std::string_view text,
                               unit default_unit = unit::none);
-// A whole number from `low` to `high`.
+// A whole number from `low` to `high`, with a plus sign or not; a usage error names `option`
+// and says whether the text is not a whole number or out of those bounds.
 int parse_count(std::string_view option, std::string_view text, int low, int high);
 // A whole number from 1 to 1000.
 int parse_points_per_octave(std::string_view text);
@@ -36,6 +37,9 @@ int parse_points_per_octave(std::string_view text);
 std::string printable(std::string_view text, std::size_t longest);
 // `text` quoted for a message: non-printing bytes as \xHH, a long text cut short.
 std::string quoted(std::string_view text);
+// A file's path quoted for a message as by `quoted`, so that the message stays one line, but
+// whole up to the length of the longest path the system opens.
+std::string quoted_path(std::string_view path);
 
 }  // namespace ovantic
 

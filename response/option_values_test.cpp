@@ -1,6 +1,7 @@
 #include "response/option_values.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 
 #include <string>
 
@@ -61,7 +62,11 @@ TEST(parse_quantity, names_the_option_and_the_text_of_a_bad_value) {
       {"0", "--vb: '0' is not above zero"},
       {"-0", "--vb: '-0' is not above zero"},
       {"-2", "--vb: '-2' is not above zero"},
-      {"1e-50", "--vb: '1e-50' is not above zero"},  // a float 0
+      {"-1e-320", "--vb: '-1e-320' is not above zero"},
+      // Above zero, but a float zero: beyond the 32-bit range, as 1e39 is.
+      {"1e-50", "--vb: '1e-50' is out of range"},
+      {"1e-320", "--vb: '1e-320' is out of range"},
+      {"+1e-320", "--vb: '+1e-320' is out of range"},
       {"\x01\xff", "--vb: '\\x01\\xff' is not a number"},
       {"1111111111111111111111111111111111111111111x",
        "--vb: '1111111111111111111111111111111111111111...' is not a number"},
@@ -77,12 +82,45 @@ TEST(parse_quantity, names_the_option_and_the_text_of_a_bad_value) {
   }
 }
 
+// A plus sign as every number option takes it.
 TEST(parse_points_per_octave, takes_whole_numbers_from_1_to_1000) {
   EXPECT_EQ(parse_points_per_octave("1"), 1);
   EXPECT_EQ(parse_points_per_octave("1000"), 1000);
-  for (const char* bad : {"0", "1001", "-3", "24.0", "", "99999999999999999999"}) {
-    EXPECT_THROW(parse_points_per_octave(bad), response_error) << bad;
+  EXPECT_EQ(parse_points_per_octave("+5"), 5);
+  EXPECT_EQ(parse_points_per_octave("+1000"), 1000);
+  const struct {
+    const char* text;
+    const char* what;
+  } cases[] = {
+      {"0", "is not between 1 and 1000"},
+      {"+0", "is not between 1 and 1000"},
+      {"1001", "is not between 1 and 1000"},
+      {"-3", "is not between 1 and 1000"},
+      {"99999999999999999999", "is not between 1 and 1000"},
+      {"24.0", "is not a whole number"},
+      {"", "is not a whole number"},
+      {"+", "is not a whole number"},
+      {"++5", "is not a whole number"},
+      {"+-5", "is not a whole number"},
+      {" 5", "is not a whole number"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parse_points_per_octave(c.text);
+      ADD_FAILURE() << "accepted " << c.text;
+    } catch (const response_error& e) {
+      EXPECT_EQ(e.message, std::string("--points-per-octave: '") + c.text + "' " + c.what);
+    }
   }
+}
+
+// A path stays whole in a message, past the length at which other texts are cut, and on
+// one line.
+TEST(quoted_path, escapes_control_bytes_and_keeps_a_long_path_whole) {
+  const std::string long_path = "/tmp/" + std::string(200, 'd') + "/response.svg";
+  EXPECT_EQ(quoted_path(long_path), "'" + long_path + "'");
+  EXPECT_EQ(quoted_path("a\nb\tc\x1b[2J.svg"), "'a\\x0ab\\x09c\\x1b[2J.svg'");
+  EXPECT_EQ(quoted_path(std::string(5000, 'p')).size(), 2 + PATH_MAX + 3u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "response/fixed_text.h"
 #include "response/grid.h"
 #include "response/json_output.h"
+#include "response/option_values.h"
 #include "response/picture.h"
 #include "response/response_error.h"
 #include "response/results.h"
@@ -127,8 +128,10 @@ std::string picture(const response_request& request, const response_results& r) 
                     grid_frequency(r.range.last, r.range.per_octave), designs, request.panels);
 }
 
-response_error unwritable(const std::string& path, int error) {
-  return design_fault("cannot write '" + path + "': " + std::strerror(error));
+response_error unwritable(const std::string& path, const file_error& e) {
+  const std::string where =
+      e.directory.empty() ? "" : "the directory " + quoted_path(e.directory) + " is not writable: ";
+  return design_fault("cannot write " + quoted_path(path) + ": " + where + std::strerror(e.error));
 }
 
 void write_output(const response_request& request, const response_results& r, byte_sink& out,
@@ -167,13 +170,13 @@ void write_response(const response_request& request, byte_sink& out, byte_sink& 
   // The picture waits beside its file until the table is out.
   file_replacement replacement;
   if (!request.svg_path.empty()) {
-    if (const int error = replacement.prepare(request.svg_path, picture(request, r))) {
-      throw unwritable(request.svg_path, error);
+    if (const file_error e = replacement.prepare(request.svg_path, picture(request, r))) {
+      throw unwritable(request.svg_path, e);
     }
   }
   write_output(request, r, out, errors);
   if (out.failed()) throw design_fault("cannot write the table to standard output");
-  if (const int error = replacement.commit()) throw unwritable(request.svg_path, error);
+  if (const file_error e = replacement.commit()) throw unwritable(request.svg_path, e);
 }
 
 }  // namespace ovantic

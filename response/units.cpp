@@ -83,11 +83,8 @@ struct scanned_number {
 };
 
 scanned_number scan_number(std::string_view text) {
-  std::string_view digits = text;
-  // A plus sign is taken as the conversation takes it; from_chars knows only the minus.
-  if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-' && digits[1] != '+') {
-    digits.remove_prefix(1);
-  }
+  // from_chars knows only the minus sign.
+  const std::string_view digits = without_plus_sign(text);
   scanned_number n;
   const char* end = digits.data() + digits.size();
   const auto [stop, error] = std::from_chars(digits.data(), end, n.value);
@@ -132,21 +129,29 @@ unit written_unit(std::string_view option, std::string_view text, std::string_vi
   complain(option, text, no_unit_of(measures));
 }
 
-// Checks that `value` stays in the conversation's 32-bit range, by the rule of its store: a
-// value that overflows a float is out of range, one that rounds to a float zero is not
-// above zero.
+// Checks that `value` is above zero and stays so in the conversation's 32-bit range, by the
+// rule of its store: zero and below are not above zero; a value that overflows a float, or
+// one above zero that rounds to a float zero, is out of range.
 void check_range(std::string_view option, std::string_view text, double value) {
   if (!std::isfinite(value)) complain(option, text, "is out of range");
+  if (!(value > 0.0)) complain(option, text, "is not above zero");
   float rounded = 0.0f;
   try {
     rounded = store(value);
   } catch (const arithmetic_fault&) {
     complain(option, text, "is out of range");
   }
-  if (!(rounded > 0.0f)) complain(option, text, "is not above zero");
+  if (!(rounded > 0.0f)) complain(option, text, "is out of range");
 }
 
 }  // namespace
+
+std::string_view without_plus_sign(std::string_view text) {
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') {
+    text.remove_prefix(1);
+  }
+  return text;
+}
 
 std::span<const unit_entry> unit_table() {
   return units;

@@ -51,14 +51,19 @@ const unit_entry& entry_of(unit u);
 // `value` in unit `u` as SI; a plain quantity is returned as it is.
 double to_si(double value, unit u);
 
+// `text` without the plus sign in front of its number, which every number option takes as
+// the conversation does: "+5" is "5", while "+", "++5" and "+-5" keep theirs and so are no
+// number.
+std::string_view without_plus_sign(std::string_view text);
+
 // Whether a quantity's text may be a bare number or must name a unit.
 enum class unit_rule { optional, required };
 
 // The value of `text` in `default_unit`, whose dimension gives the units that `text` may
 // name; `rule` matters only where there are units to name. Throws a usage error that names
 // `option` and quotes the text when the text is not a number, names no unit of that
-// dimension, or gives a value that is not finite or that, in the default unit, overflows a
-// 32-bit float (out of range) or rounds to one not above zero.
+// dimension, or gives a value that is not finite, that is zero or below (not above zero), or
+// that in the default unit overflows a 32-bit float or rounds to a float zero (out of range).
 double parse_measure(std::string_view option, std::string_view text, unit default_unit,
                      unit_rule rule = unit_rule::optional);
 

@@ -143,7 +143,7 @@ TEST(parse_measure, names_the_option_the_text_and_the_units_it_takes) {
       {"--vas", "-28 L", unit::cubic_foot, unit_rule::optional, "--vas: '-28 L' is not above zero"},
       {"--vas", "-0", unit::cubic_foot, unit_rule::optional, "--vas: '-0' is not above zero"},
       {"--le", "1e-45 uH", unit::millihenry, unit_rule::optional,  // a float zero in mH
-       "--le: '1e-45 uH' is not above zero"},
+       "--le: '1e-45 uH' is out of range"},
   };
   for (const auto& c : cases) {
     try {

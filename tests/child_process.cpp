@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <vector>
 
 namespace ovantic::testing {
 
@@ -17,6 +18,26 @@ pid_t start_program(int in, int out, int err, void (*in_child)()) {
     dup2(err, 2);
     if (in_child != nullptr) in_child();
     execl(OVANTIC_EXECUTABLE, OVANTIC_EXECUTABLE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+pid_t start_command(const std::string& executable, const std::vector<std::string>& args, int in,
+                    int out, int err, const std::function<void()>& in_child) {
+  std::vector<std::string> words = args;
+  words.insert(words.begin(), executable);
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (in_child) in_child();
+    execv(argv[0], argv.data());
     _exit(127);
   }
   return pid;

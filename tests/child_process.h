@@ -6,7 +6,9 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace ovantic::testing {
 
@@ -15,6 +17,11 @@ namespace ovantic::testing {
 // a limit. A test opens every other descriptor close-on-exec, so that the program holds no
 // pipe end open.
 pid_t start_program(int in, int out, int err = 2, void (*in_child)() = nullptr);
+
+// Starts `executable` with `args` as start_program starts the conversation, after `in_child`
+// (when given) has run in the child, for example to drop privileges.
+pid_t start_command(const std::string& executable, const std::vector<std::string>& args, int in,
+                    int out, int err, const std::function<void()>& in_child = {});
 
 // Reads from `fd` into `seen` until `wanted` has appeared in it; false when two seconds pass
 // without it, or when the output ends first.

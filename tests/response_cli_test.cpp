@@ -207,6 +207,8 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
       {"closed --qts 0.35 --vas 3 --fs inf --qtc 1", "--fs: 'inf' is not a finite number"},
       {closed + "--vb nan", "--vb: 'nan' is not a finite number"},
       {closed + "--vb 1e39", "--vb: '1e39' is out of range"},
+      // Above zero, but zero in 32 bits: out of the range, as 1e39 is.
+      {"closed --qts 1e-320 --vas 3 --fs 25 --qtc 1", "--qts: '1e-320' is out of range"},
       {"closed --qts 0 --vas 3 --fs 25 --qtc 1", "--qts: '0' is not above zero"},
       {"closed --qts 0.35 --vas -3 --fs 25 --qtc 1", "--vas: '-3' is not above zero"},
       {"vented --qts 0.4 --vas 2 --fs 0", "--fs: '0' is not above zero"},
@@ -271,6 +273,14 @@ TEST(companion, reports_a_failed_design_or_output_with_status_1) {
       companion({"vented", "--qts", "0.4", "--vas", "2", "--fs", "30"}, "/dev/full");
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "ovantic-response: cannot write the table to standard output\n");
+
+  // A path is named on one line, whatever bytes it holds.
+  const std::string odd = (dir.path / "missing" / "a\nb\x1b[2J.svg").string();
+  const result escaped =
+      companion({"vented", "--qts", "0.4", "--vas", "2", "--fs", "30", "--svg", odd});
+  EXPECT_EQ(escaped.status, 1);
+  EXPECT_EQ(escaped.err, "ovantic-response: cannot write '" + (dir.path / "missing").string() +
+                             "/a\\x0ab\\x1b[2J.svg': No such file or directory\n");
 }
 
 TEST(companion, answers_help_and_version_on_standard_output) {
@@ -285,6 +295,28 @@ TEST(companion, answers_help_and_version_on_standard_output) {
     EXPECT_NE(help.out.find("--points-per-octave"), std::string::npos);
   }
   EXPECT_NE(companion({"vented", "--help"}).out.find("default 7"), std::string::npos);
+
+  // Help and version are output as the table is: one that cannot be written fails.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"--help"}, {"closed", "--help"}}) {
+    const result full = companion(args, "/dev/full");
+    EXPECT_EQ(full.status, 1) << args.back();
+    EXPECT_EQ(full.err, "ovantic-response: cannot write to standard output\n") << args.back();
+  }
+}
+
+// A plus sign before a number is read as the conversation reads it, in every number
+// option: the same table as without it.
+TEST(companion, reads_a_plus_sign_in_every_number_option) {
+  const result plain =
+      companion({"vented", "--qts", "0.4", "--vas", "2", "--fs", "30", "--vb", "1.5", "--fb", "35",
+                 "--ql", "10", "--from", "20", "--to", "200", "--points-per-octave", "5"});
+  const result plus = companion({"vented", "--qts", "+0.4", "--vas", "+2", "--fs", "+30", "--vb",
+                                 "+1.5", "--fb", "+35", "--ql", "+10", "--from", "+20", "--to",
+                                 "+200", "--points-per-octave", "+5"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plus.status, 0) << plus.err;
+  EXPECT_EQ(plus.out, plain.out);
 }
 
 // The table: comment lines, then a header and one row per grid point of the range, each
@@ -374,6 +406,21 @@ TEST(companion, saves_the_picture_where_its_path_leads) {
   EXPECT_EQ(read_file(file).rfind("<?xml", 0), 0u);
   EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
+  // A link to a file that is not there yet makes it, as the shell's `>` does.
+  const fs::path dangling = dir.path / "dangling.svg", made = dir.path / "made.svg";
+  fs::create_symlink("made.svg", dangling);
+  ASSERT_EQ(draw(dangling).status, 0);
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(read_file(made).rfind("<?xml", 0), 0u);
+
+  // The new picture takes the name; another name of the old file keeps the old picture.
+  const fs::path hard_link = dir.path / "hard.svg";
+  std::ofstream(made, std::ios::trunc) << "an older picture";
+  fs::create_hard_link(made, hard_link);
+  ASSERT_EQ(draw(made).status, 0);
+  EXPECT_EQ(read_file(made).rfind("<?xml", 0), 0u);
+  EXPECT_EQ(read_file(hard_link), "an older picture");
+
   const fs::path long_name = dir.path / (std::string(250, 'p') + ".svg");
   ASSERT_EQ(draw(long_name).status, 0);
   EXPECT_EQ(read_file(long_name).rfind("<?xml", 0), 0u);
@@ -385,7 +432,25 @@ TEST(companion, saves_the_picture_where_its_path_leads) {
   EXPECT_NE(out.find("</svg>\n# design 1"), std::string::npos);
   EXPECT_NE(out.find("\nfrequency_hz,"), std::string::npos);
 
-  EXPECT_EQ(dir.names().size(), 4u);  // no temporary file left
+  EXPECT_EQ(dir.names().size(), 7u);  // no temporary file left
+}
+
+// The picture's temporary file is made beside the picture, not in the working directory:
+// a run from a working directory that is gone still puts the picture in place.
+TEST(companion, makes_the_temporary_file_beside_the_picture) {
+  scratch_dir dir;
+  const fs::path svg = dir.path / "response.svg";
+  const fs::path home = fs::current_path();
+  {
+    scratch_dir gone;
+    fs::current_path(gone.path);
+  }
+  const result r = companion(
+      {"closed", "--qts", "0.35", "--vas", "3", "--fs", "25", "--qtc", "1", "--svg", svg.string()});
+  fs::current_path(home);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"response.svg"});
+  EXPECT_EQ(read_file(svg).rfind("<?xml", 0), 0u);
 }
 
 // The limit columns follow each design's three, in their order, where the driver's

@@ -17,10 +17,10 @@ namespace {
 
 int write_file(const char* path, const std::string& script) {
   ovantic::file_replacement file;
-  int error = file.prepare(path, script);
-  if (error == 0) error = file.commit();
-  if (error == 0) return 0;
-  std::fprintf(stderr, "completions_generator: %s: %s\n", path, std::strerror(error));
+  ovantic::file_error failed = file.prepare(path, script);
+  if (!failed) failed = file.commit();
+  if (!failed) return 0;
+  std::fprintf(stderr, "completions_generator: %s: %s\n", path, std::strerror(failed.error));
   return 1;
 }
 

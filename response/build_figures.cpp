@@ -77,14 +77,13 @@ void add_vent_warnings(const response_request& r, const response_design& d, cons
   const double from = grid_frequency(range.first, range.per_octave);
   const double to = grid_frequency(range.last, range.per_octave);
   if (v.pipe_resonance_hz >= from && v.pipe_resonance_hz <= to) {
-    out.warnings.push_back("has vents that resonate as pipes at " +
-                           fixed_text(v.pipe_resonance_hz, 1) +
+    out.warnings.push_back("its vents resonate as pipes at " + fixed_text(v.pipe_resonance_hz, 1) +
                            " Hz, inside the table's range, where the box's model does not hold");
   }
   if (limits && limits->port_limit_power_w && r.extras.re) {
     const double asked = r.volts * r.volts / *r.extras.re;
     if (limits->port_limit_power_w->value < asked) {
-      out.warnings.push_back("has vents that reach their speed limit at " +
+      out.warnings.push_back("its vents reach their speed limit at " +
                              fixed_text(limits->port_limit_power_w->value, 2) + " W, below the " +
                              fixed_text(asked, 2) + " W of the drive: give wider or more vents");
     }
@@ -181,7 +180,7 @@ design_build build_for(const response_request& r, const response_design& d, std:
   if (d.vent) {
     out.fit = fit_of(d, inside->depth);
     if (!out.fit->fits) {
-      out.warnings.push_back("has vents that do not fit its inside's depth: see its vent line");
+      out.warnings.push_back("its vents do not fit the inside's depth: see its vent line");
     }
     add_vent_warnings(r, d, range, limits, out);
   }

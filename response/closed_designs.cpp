@@ -18,12 +18,12 @@ std::optional<std::string> impossible_qtc(const response_request& r, const desig
   const fill_row& row = fill_table[g.filled ? 1 : 0];
   const std::string box = g.filled ? "a filled box" : "an unfilled box";
   if (qtc > row.loss_q) {
-    return "cannot be built: no box reaches a Qtc of " + shortest(qtc) + "; in " + box +
+    return "it cannot be built: no box reaches a Qtc of " + shortest(qtc) + "; in " + box +
            " it must lie below the box's loss Q of " + shortest(row.loss_q);
   }
   if (!(d.vb > 0.0f)) {
     const float lowest = calculate("", [&] { return q_with_losses(r.driver.qts, row.loss_q); });
-    return "cannot be built: a Qtc of " + shortest(qtc) +
+    return "it cannot be built: a Qtc of " + shortest(qtc) +
            " needs a box of negative volume; with Qts " + shortest(r.driver.qts) + " in " + box +
            " it must lie above " + shortest(lowest) + ", the Qtc of a box of infinite volume";
   }

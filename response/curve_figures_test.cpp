@@ -75,5 +75,40 @@ TEST(read_curve, finds_no_peak_on_a_maximally_flat_curve) {
   }
 }
 
+// A box far larger than its alignment rises to half power early, sags below it and rises
+// again much later: its -3 dB point is the last rise, above which the curve stays within
+// 3 dB, and the sag is a dip line of its own. Every figure is held against the curve itself:
+// the crossings are at half power, the curve stays above it beyond the last one, and the dip
+// is the lowest level of a fine scan between its ends.
+TEST(read_curve, reports_the_last_rise_and_the_dip_of_a_sagging_curve) {
+  // The conversation's box for an F3 of 15 Hz with Qts 0.38, Vas 0.9888 cu ft, Fs 42 Hz:
+  // Vb 7.75 cu ft tuned to 21.73 Hz; alpha and h are all the curve needs.
+  const high_pass m = vented_box_model({0.38, 0.9888, 42.0}, {7.7514, 21.734, 7.0});
+  const curve_figures f = read_curve(m);
+  ASSERT_TRUE(f.minus_3db_hz.has_value());
+  ASSERT_TRUE(f.dip.has_value());
+  const double half = half_power_db();
+  EXPECT_NEAR(level_db(m, *f.minus_3db_hz), half, 1e-9);
+  EXPECT_NEAR(level_db(m, f.dip->first_rise_hz), half, 1e-9);
+  EXPECT_NEAR(level_db(m, f.dip->from_hz), half, 1e-9);
+  EXPECT_DOUBLE_EQ(f.dip->to_hz, *f.minus_3db_hz);
+  EXPECT_LT(f.dip->first_rise_hz, f.dip->from_hz);
+  EXPECT_LT(f.dip->from_hz, f.dip->to_hz);
+  EXPECT_GT(*f.minus_3db_hz, 3.0 * f.dip->first_rise_hz);  // 82 Hz against 21 Hz
+  double lowest = HUGE_VAL, lowest_at = 0.0;
+  for (int i = 0; i <= 20000; ++i) {
+    const double freq = f.dip->from_hz * std::pow(f.dip->to_hz / f.dip->from_hz, i / 20000.0);
+    if (level_db(m, freq) < lowest) lowest = level_db(m, freq), lowest_at = freq;
+  }
+  EXPECT_NEAR(f.dip->depth_db, lowest, 1e-6);
+  EXPECT_NEAR(f.dip->at_hz, lowest_at, 1e-3 * lowest_at);
+  for (int i = 1; i <= 400; ++i) {
+    const double freq = *f.minus_3db_hz * std::exp2(i / 40.0);
+    EXPECT_GE(level_db(m, freq), half) << freq;
+  }
+  EXPECT_EQ(curve_line(1, f).substr(curve_line(1, f).find('\n') + 1, 33),
+            "# design 1 curve: first -3 dB at ");
+}
+
 }  // namespace
 }  // namespace ovantic

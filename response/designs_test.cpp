@@ -58,13 +58,13 @@ TEST(make_designs, builds_only_a_qtc_that_some_box_gives) {
   const auto negative = make_designs(closed_request({0.3f}));
   EXPECT_EQ(negative[0].warnings,
             std::vector<std::string>{
-                "cannot be built: a Qtc of 0.3 needs a box of negative volume; with Qts 0.35 in "
+                "it cannot be built: a Qtc of 0.3 needs a box of negative volume; with Qts 0.35 in "
                 "an unfilled box it must lie above 0.33816424, the Qtc of a box of infinite "
                 "volume"});
   EXPECT_NE(negative[0].report.find("# Vb = -13.69 cu ft\n"), std::string::npos)
       << negative[0].report;
   EXPECT_EQ(make_designs(closed_request({12.0f}))[0].warnings,
-            std::vector<std::string>{"cannot be built: no box reaches a Qtc of 12; in an "
+            std::vector<std::string>{"it cannot be built: no box reaches a Qtc of 12; in an "
                                      "unfilled box it must lie below the box's loss Q of 10"});
 
   std::string message;

@@ -1,6 +1,7 @@
 #include "response/run.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -22,8 +23,13 @@
 namespace ovantic {
 namespace {
 
+// A frequency in a message: two decimals, or enough significant digits for one below 1 Hz
+// that two decimals would show as 0.00.
 std::string hz(double value) {
-  return fixed_text(value, figure_frequency_decimals);
+  if (!(value < 1.0)) return fixed_text(value, figure_frequency_decimals);
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 4);
+  return {text, static_cast<std::size_t>(end.ptr - text)};
 }
 
 response_error fault(std::size_t number, const std::string& what) {

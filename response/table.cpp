@@ -46,8 +46,8 @@ bool limits_finite(const limit_values& values, const limit_columns& columns) {
 
 namespace {
 
-void append_row(std::string& block, double f, std::span<const table_design> designs) {
-  append_fixed(block, f, frequency_decimals);
+void append_row(std::string& block, double f, int decimals, std::span<const table_design> designs) {
+  append_fixed(block, f, decimals);
   for (const table_design& d : designs) {
     const response_point p = evaluate(d.model, f);
     append_value(block, p.level_db, level_decimals);
@@ -62,6 +62,15 @@ void append_row(std::string& block, double f, std::span<const table_design> desi
 }
 
 }  // namespace
+
+int table_frequency_decimals(const grid_range& range) {
+  const double step = grid_frequency(range.first + 1, range.per_octave) -
+                      grid_frequency(range.first, range.per_octave);
+  // Bounded, so that no row is longer than a few hundred digits whatever the range.
+  const double needed = std::ceil(-std::log10(step));
+  return needed > frequency_decimals ? static_cast<int>(std::fmin(needed, 340.0))
+                                     : frequency_decimals;
+}
 
 std::vector<std::string> table_columns(std::span<const table_design> designs) {
   std::vector<std::string> columns = {"frequency_hz"};
@@ -91,6 +100,7 @@ std::optional<table_fault> find_non_finite(const grid_range& range,
 
 void write_table(const grid_range& range, std::span<const table_design> designs, table_style style,
                  byte_sink& out) {
+  const int decimals = table_frequency_decimals(range);
   std::string block;
   block.reserve(block_size + 4096);
   if (style == table_style::csv) {
@@ -102,7 +112,7 @@ void write_table(const grid_range& range, std::span<const table_design> designs,
   }
   for (std::int64_t k = range.first; k <= range.last; ++k) {
     if (style == table_style::json) block += k == range.first ? "[" : ",\n[";
-    append_row(block, grid_frequency(k, range.per_octave), designs);
+    append_row(block, grid_frequency(k, range.per_octave), decimals, designs);
     block += style == table_style::json ? "]" : "\n";
     if (block.size() >= block_size) {
       out.write(block);

@@ -18,12 +18,18 @@ namespace ovantic {
 class byte_sink;
 
 // Digits after the point in the table's columns; every limit column has three but the
-// impedance's phase, which has the phase's two.
+// impedance's phase, which has the phase's two. The frequency has at least three, and more
+// where a range's lowest rows would print alike (table_frequency_decimals).
 inline constexpr int frequency_decimals = 3;
 inline constexpr int level_decimals = 3;
 inline constexpr int phase_decimals = 2;
 inline constexpr int delay_decimals = 3;
 inline constexpr int limit_decimals = 3;
+
+// The digits after the point that keep every row of `range` apart: the lowest two rows
+// differ by the smallest step, and a step of at least one unit in the last digit never
+// rounds two rows alike.
+int table_frequency_decimals(const grid_range& range);
 
 // A design's columns: its number, which names them ("level_db_3"), its response and what
 // it can take, where its driver's parameters allow.

@@ -19,7 +19,7 @@ std::string reports(const response_results& r) {
   for (std::size_t i = 0; i < r.designs.size(); ++i) {
     out += r.designs[i].report;
     for (const std::string& warning : r.designs[i].warnings) {
-      out += "# warning: " + design_name(i) + " " + warning + "\n";
+      out += "# warning: " + design_name(i) + ": " + warning + "\n";
     }
   }
   return out;
@@ -51,7 +51,7 @@ std::string limits(const response_request& request, const response_results& r) {
     if (r.results[i].build) {
       out += build_lines(i + 1, *r.results[i].build, request.build);
       for (const std::string& warning : r.results[i].build->warnings) {
-        out += "# warning: " + design_name(i) + " " + warning + "\n";
+        out += "# warning: " + design_name(i) + ": " + warning + "\n";
       }
     }
   }
@@ -97,7 +97,7 @@ void write_warnings(const response_results& r, byte_sink& errors) {
       warnings.insert(warnings.end(), build->warnings.begin(), build->warnings.end());
     }
     for (const std::string& warning : warnings) {
-      errors.write("ovantic-response: warning: " + design_name(i) + " " + warning + "\n");
+      errors.write("ovantic-response: warning: " + design_name(i) + ": " + warning + "\n");
     }
   }
 }

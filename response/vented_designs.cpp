@@ -75,7 +75,7 @@ void add_vented_warnings(const response_request& r, float fb, response_design& o
   }
   const double ratio = wide(fb) / wide(r.driver.fs);
   if (ratio > farthest_tuning_ratio || ratio < 1.0 / farthest_tuning_ratio) {
-    out.warnings.push_back("tuned to " + conversation_fixed(fb, 2) + " Hz, " +
+    out.warnings.push_back("it is tuned to " + conversation_fixed(fb, 2) + " Hz, " +
                            fixed_text(ratio, 2) +
                            " times Fs: so far from the driver's resonance the box's model "
                            "means little");
@@ -95,7 +95,7 @@ design_vent vent_of(const design_group& g, const std::string& what, float vb, fl
   v.area = vent_area(v.count, diameter_m);
   v.pipe_resonance_hz = vent_pipe_resonance(diameter_m, wide(v.length) * metres_per_inch);
   if (!(v.length > 0.0f)) {
-    out.warnings.push_back("has vents too narrow for its tuning: a vent of " +
+    out.warnings.push_back("its vents are too narrow for its tuning: a vent of " +
                            conversation_fixed(v.diameter, 2) + " in comes out " +
                            conversation_fixed(v.length, 2) +
                            " in long; give a wider --vent-diameter or more --vents");

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -603,7 +604,157 @@ TEST(companion, works_out_the_box_to_cut) {
   EXPECT_NE(tight.out.find("depth: they do not fit; at this tuning a diameter of "),
             std::string::npos)
       << tight.out;
-  EXPECT_NE(tight.out.find("# warning: design 1 has vents that do not fit"), std::string::npos);
+  EXPECT_NE(tight.out.find("# warning: design 1: its vents do not fit"), std::string::npos);
+}
+
+// The default range runs from the grid point at or below a quarter of the lowest -3 dB figure
+// (the formulas' or the curve's, its first rise included) to the one at or above eight times
+// the highest resonance or tuning: 1000 * 2^(k / 24) Hz for the k that the logarithms give.
+TEST(companion, tabulates_the_default_range_of_the_designs) {
+  const struct {
+    const char* args;
+    const char *first, *last;
+  } cases[] = {
+      // 62.39 / 4 = 15.60: k = -145; 79.37 * 8 = 634.96: k = -15.
+      {"closed --qts 0.35 --vas 3 --fs 25 --qtc 1", "15.180", "648.420"},
+      // 58.41 / 4 = 14.60: k = -147; 178.57 * 8 = 1428.6: k = 13.
+      {"closed --qts 0.35 --vas 3 --fs 25 --qtc 0.5,2", "14.328", "1455.653"},
+      // 28.13 / 4 = 7.03: k = -171; 30 * 8 = 240: k = -49.
+      {"vented --qts 0.4 --vas 2 --fs 30", "6.960", "242.883"},
+      // The formulas' 15 Hz, below the curve's first rise at 20.75 Hz and its -3 dB point at
+      // 82.13 Hz: 3.75 Hz, k = -194; 42 * 8 = 336: k = -37.
+      {"vented --qts 0.38 --vas 0.9888 --fs 42 --f3 15", "3.687", "343.488"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = words_of(c.args);
+    args.insert(args.end(), {"--format", "csv"});
+    const std::vector<std::string> rows = lines_of(companion(args).out);
+    ASSERT_GT(rows.size(), 2u) << c.args;
+    EXPECT_EQ(rows[1].substr(0, rows[1].find(',')), c.first) << c.args;
+    EXPECT_EQ(rows.back().substr(0, rows.back().find(',')), c.last) << c.args;
+  }
+}
+
+// The csv format is a table and nothing else, as a spreadsheet reads it: a header of names,
+// then rows of as many numbers; the json format holds the same figures and rows.
+TEST(companion, writes_csv_and_json_that_readers_take_as_they_are) {
+  const std::vector<std::string> design = {"vented", "--qts", "0.38", "--vas", "0.9888", "--fs",
+                                           "42",     "--f3",  "15",   "--vb",  "2"};
+  const auto run_as = [&](const char* format) {
+    std::vector<std::string> args = design;
+    args.insert(args.end(), {"--format", format});
+    return companion(args);
+  };
+  const result csv = run_as("csv");
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const std::vector<std::string> rows = lines_of(csv.out);
+  const auto fields = [](const std::string& row) {
+    std::vector<std::string> out;
+    std::stringstream in(row);
+    for (std::string field; std::getline(in, field, ',');) out.push_back(field);
+    return out;
+  };
+  const std::vector<std::string> header = fields(rows[0]);
+  EXPECT_EQ(header[0], "frequency_hz");
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string> values = fields(rows[i]);
+    ASSERT_EQ(values.size(), header.size()) << rows[i];
+    for (const std::string& v : values) {
+      std::size_t used = 0;
+      std::stod(v, &used);
+      EXPECT_EQ(used, v.size()) << v;
+    }
+  }
+
+  const result text = run_as("text");
+  const result json = run_as("json");
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json doc = nlohmann::json::parse(json.out);
+  EXPECT_EQ(doc["columns"].get<std::vector<std::string>>(), header);
+  ASSERT_EQ(doc["rows"].size(), rows.size() - 1);
+  // The rows hold the table's numbers.
+  EXPECT_EQ(nlohmann::json::parse("[" + rows[1] + "]"), doc["rows"][0]);
+  ASSERT_EQ(doc["designs"].size(), 2u);
+  const nlohmann::json& sag = doc["designs"][0];
+  EXPECT_EQ(sag["formulas"]["f3_hz"], 15.0);
+  EXPECT_TRUE(sag["tuned_fb_hz"].is_null());
+  const auto figure = [](const nlohmann::json& value) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.2f", value.get<double>());
+    return std::string(digits);
+  };
+  EXPECT_NE(
+      text.out.find("# design 1 curve: -3 dB at " + figure(sag["curve"]["minus_3db_hz"]) + " Hz"),
+      std::string::npos);
+  EXPECT_NE(text.out.find("first -3 dB at " + figure(sag["curve"]["dip"]["first_minus_3db_hz"]) +
+                          " Hz, then a dip to"),
+            std::string::npos);
+  EXPECT_EQ(doc["driver"]["qts"], 0.38);
+}
+
+// A design that cannot be built, or whose figures mean little, keeps the conversation's
+// figures and gets a warning in words; the csv format, which has no comment lines, puts the
+// warning on standard error.
+TEST(companion, warns_of_designs_that_cannot_be_built_or_mean_little) {
+  const struct {
+    const char* args;
+    const char* figures;  // a line as the conversation prints it, or ""
+    const char* warning;
+  } cases[] = {
+      {"closed --qts 0.35 --vas 3 --fs 25 --qtc 0.3", "# Vb = -13.69 cu ft\n",
+       "it cannot be built: a Qtc of 0.3 needs a box of negative volume; with Qts 0.35 in an "
+       "unfilled box it must lie above 0.33816424, the Qtc of a box of infinite volume"},
+      {"closed --qts 0.35 --vas 3 --fs 25 --qtc 12", "# Fc = -",
+       "it cannot be built: no box reaches a Qtc of 12; in an unfilled box it must lie below "
+       "the box's loss Q of 10"},
+      {"vented --qts 0.9 --vas 2 --fs 30", "# The Q is too high for a vented box.\n",
+       "a Qts of 0.9 is above 0.8, too high for a vented box: its formulas' figures mean little"},
+      {"vented --qts 0.4 --vas 2 --fs 30 --fb 200", "",
+       "it is tuned to 200.00 Hz, 6.67 times Fs: so far from the driver's resonance the box's "
+       "model means little"},
+      {"vented --qts 0.4 --vas 2 --fs 30 --vent-diameter 0.5", "",
+       "its vents are too narrow for its tuning: a vent of 0.50 in comes out -0.07 in long; give "
+       "a wider --vent-diameter or more --vents"},
+  };
+  for (const auto& c : cases) {
+    const result text = companion(words_of(c.args));
+    EXPECT_EQ(text.status, 0) << c.args << "\n" << text.err;
+    EXPECT_NE(text.out.find(c.figures), std::string::npos) << c.args;
+    EXPECT_NE(text.out.find(std::string("# warning: design 1: ") + c.warning + "\n"),
+              std::string::npos)
+        << c.args << "\n"
+        << text.out.substr(0, 1500);
+    std::vector<std::string> args = words_of(c.args);
+    args.insert(args.end(), {"--format", "csv"});
+    const result csv = companion(args);
+    EXPECT_EQ(csv.err, std::string("ovantic-response: warning: design 1: ") + c.warning + "\n")
+        << c.args;
+    EXPECT_EQ(csv.out.rfind("frequency_hz", 0), 0u) << c.args;
+  }
+}
+
+// Designs are numbered as the command line gives them, whatever their options; the text's
+// comment ties each column's number to its design.
+TEST(companion, numbers_the_designs_in_command_line_order) {
+  const result r = companion({"closed", "--qts", "0.35", "--vas", "3", "--fs", "25", "--vb", "1",
+                              "--qtc", "0.707", "--vb", "2", "--to", "300"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("#   N = 1: closed, Vb 1.00 cu ft"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("#   N = 2: closed, Vb 0.81 cu ft, Qtc 0.707"), std::string::npos);
+  EXPECT_NE(r.out.find("#   N = 3: closed, Vb 2.00 cu ft"), std::string::npos);
+}
+
+// "--svg -" writes the picture alone to standard output; a file named "-" is "./-".
+TEST(companion, writes_the_picture_alone_to_standard_output) {
+  const std::vector<std::string> design = {"closed", "--qts", "0.35",  "--vas", "3",
+                                           "--fs",   "25",    "--qtc", "1"};
+  std::vector<std::string> args = design;
+  args.insert(args.end(), {"--svg", "-"});
+  const result r = companion(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(r.out.substr(r.out.size() - 7), "</svg>\n");
+  EXPECT_EQ(r.out.find("frequency_hz"), std::string::npos);
 }
 
 }  // namespace

@@ -288,6 +288,24 @@ void legend(svg_writer& w, double top, std::span<const plot_design> designs) {
   }
 }
 
+// The title in lines that fit the picture's width: broken after a comma where it would run
+// past the edge.
+std::vector<std::string_view> title_lines(std::string_view title) {
+  constexpr std::size_t longest = 82;  // characters of the title's font across the picture
+  std::vector<std::string_view> lines;
+  while (title.size() > longest) {
+    std::size_t cut = title.rfind(", ", longest);
+    if (cut == std::string_view::npos) cut = title.rfind(' ', longest);
+    if (cut == std::string_view::npos || cut == 0) break;
+    lines.push_back(title.substr(0, cut + 1));
+    title.remove_prefix(cut + (title[cut] == ',' ? 2 : 1));
+  }
+  lines.push_back(title);
+  return lines;
+}
+
+constexpr double title_line = 24;
+
 void write_head(svg_writer& w, double height, std::string_view title) {
   const std::string h = fixed_text(height, 0);
   w.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
@@ -295,7 +313,11 @@ void write_head(svg_writer& w, double height, std::string_view title) {
         "\" viewBox=\"0 0 960 " + h + "\">\n");
   w.raw(style);
   w.raw("<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n");
-  w.text(left, 28, "start", title, "class=\"title\"");
+  double y = 28;
+  for (const std::string_view line : title_lines(title)) {
+    w.text(left, y, "start", line, "class=\"title\"");
+    y += title_line;
+  }
 }
 
 void draw_panel(svg_writer& w, const frequency_axis& fx, const std::vector<double>& xs,
@@ -329,7 +351,7 @@ std::string response_svg(std::string_view title, double from_hz, double to_hz,
   for (std::size_t i = 0; i < fs.size(); ++i) xs[i] = fx.x(fs[i]);
 
   std::vector<axis> axes;
-  double top = first_top;
+  double top = first_top + title_line * static_cast<double>(title_lines(title).size() - 1);
   for (std::size_t p = 0; p < panels.size(); ++p) {
     const double height = p == 0 ? level_height : panel_height;
     axes.push_back(axis_for(panels[p], top, height));

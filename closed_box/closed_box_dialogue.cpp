@@ -45,7 +45,7 @@ void print_closed_box_report(console& con, const closed_box_design& design, std:
   con.write("Final Design for driver: ");
   con.write_name(name);
   con.write("\n\n");
-  write_closed_box_figures(con, "", design);
+  write_closed_box_figures(con, design);
 }
 
 void closed_box_dialogue(console& con) {

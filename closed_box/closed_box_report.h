@@ -6,27 +6,21 @@
 #include <string_view>
 
 #include "closed_box/closed_box_calc.h"
+#include "shell/figure_line.h"
 
 namespace ovantic {
 
 // Writes "Vb = ... cu ft", "Qtc = ...", "Fc = ... Hz", "F3 = ... Hz" and "Ripple = ... dB",
-// each behind `prefix` and ended by a line end. `out` is anything with write(string_view)
-// and write_number(float, decimals): the console, or a text being built; a template, so that
-// the conversation's console keeps its inline writes.
+// each a line. `out` is anything with line_start(), write(string_view) and
+// write_number(float, decimals): the console, or a text being built; a template, so that the
+// conversation's console keeps its inline writes.
 template <typename text_out>
-void write_closed_box_figures(text_out& out, std::string_view prefix,
-                              const closed_box_design& design) {
-  const auto line = [&](std::string_view label, float value, int decimals, std::string_view unit) {
-    if (!prefix.empty()) out.write(prefix);
-    out.write(label);
-    out.write_number(value, decimals);
-    out.write(unit);
-  };
-  line("Vb = ", design.vb, 2, " cu ft\n");
-  line("Qtc = ", design.qtc, 3, "\n");
-  line("Fc = ", design.fc, 2, " Hz\n");
-  line("F3 = ", design.f3, 2, " Hz\n");
-  line("Ripple = ", design.ripple, 3, " dB\n");
+void write_closed_box_figures(text_out& out, const closed_box_design& design) {
+  write_figure_line(out, "Vb = ", design.vb, 2, " cu ft\n");
+  write_figure_line(out, "Qtc = ", design.qtc, 3, "\n");
+  write_figure_line(out, "Fc = ", design.fc, 2, " Hz\n");
+  write_figure_line(out, "F3 = ", design.f3, 2, " Hz\n");
+  write_figure_line(out, "Ripple = ", design.ripple, 3, " dB\n");
 }
 
 }  // namespace ovantic

@@ -53,7 +53,7 @@ response_design closed_design(const response_request& r, const design_group& g,
                (g.filled ? "filled" : "unfilled");
   report_text report{"# " + what + ": " + out.legend + "\n# " + what +
                      " formulas, as the conversation prints them:\n"};
-  write_closed_box_figures(report, "# ", d);
+  write_closed_box_figures(report, d);
   out.report = std::move(report.text);
   out.formulas = {{"vb_cu_ft", d.vb, 2},
                   {"qtc", d.qtc, 3},

@@ -22,9 +22,11 @@ inline double wide(float value) {
   return static_cast<double>(value);
 }
 
-// A report being built, written to as the conversation writes to its console.
+// A report being built, written to as the conversation writes to its console, each of its
+// lines a comment of the table.
 struct report_text {
   std::string text;
+  void line_start() { text += "# "; }
   void write(std::string_view part) { text += part; }
   void write_number(float value, int decimals) { text += conversation_fixed(value, decimals); }
 };

@@ -124,7 +124,7 @@ response_design vented_design_of(const response_request& r, const design_group& 
     report.write("# ");
     report.write(qts_too_high_warning);
   }
-  write_vented_figures(report, "# ", r.driver, d);
+  write_vented_figures(report, r.driver, d);
   report.write(extra);
   if (tuning) {
     out.tuned_fb = fb;

@@ -50,6 +50,8 @@ class console {
   void write_number(float value, int decimals);
   // "%-20s"
   void write_name(std::string_view name);
+  // A report's line begins: the console's lines have nothing before their text.
+  void line_start() {}
   // Hands everything pending to the sink.
   void flush();
   // Gives the input that was read from the source but not consumed back to it (as far as

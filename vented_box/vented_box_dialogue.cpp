@@ -62,7 +62,7 @@ void print_vented_report(console& con, const driver_params& driver, const vented
   con.write("Driver:  ");
   con.write_name(driver.name.text());
   con.write("\n");
-  write_vented_figures(con, "", driver, design);
+  write_vented_figures(con, driver, design);
 }
 
 void print_vented_final_report(console& con, const driver_params& driver,

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "shell/driver_params.h"
+#include "shell/figure_line.h"
 #include "vented_box/vented_box_calc.h"
 
 namespace ovantic {
@@ -19,27 +20,20 @@ inline bool qts_too_high_for_vented(float qts) {
 }
 inline constexpr std::string_view qts_too_high_warning = "The Q is too high for a vented box.\n";
 
-// Writes the lines from "Vas:" to "Ripple:", each behind `prefix` and ended by a line end.
-// `out` is anything with write(string_view) and write_number(float, decimals): the console,
-// or a text being built; a template, so that the conversation's console keeps its inline
-// writes.
+// Writes the lines from "Vas:" to "Ripple:", each after the output's own line start
+// (nothing for the console, the comment mark for the companion). `out` is anything with
+// line_start(), write(string_view) and write_number(float, decimals): the console, or a text
+// being built; a template, so that the conversation's console keeps its inline writes.
 template <typename text_out>
-void write_vented_figures(text_out& out, std::string_view prefix, const driver_params& driver,
-                          const vented_design& design) {
-  const auto line = [&](std::string_view label, float value, std::string_view unit) {
-    if (!prefix.empty()) out.write(prefix);
-    out.write(label);
-    out.write_number(value, 2);
-    out.write(unit);
-  };
-  line("Vas: ", driver.vas, " cu ft.\n");
-  line("Fs: ", driver.fs, " Hz\n");
-  line("Vb: ", design.vb, " cu ft.\n");
-  line("F3: ", design.f3, " Hz\n");
-  line("Fb: ", design.fb, " Hz\n");
-  line("max ref efficiency: ", design.max_eff, " %\n");
-  line("app ref efficiency: ", design.app_eff, " %\n");
-  line("Ripple: ", design.ripple, " dB\n");
+void write_vented_figures(text_out& out, const driver_params& driver, const vented_design& design) {
+  write_figure_line(out, "Vas: ", driver.vas, 2, " cu ft.\n");
+  write_figure_line(out, "Fs: ", driver.fs, 2, " Hz\n");
+  write_figure_line(out, "Vb: ", design.vb, 2, " cu ft.\n");
+  write_figure_line(out, "F3: ", design.f3, 2, " Hz\n");
+  write_figure_line(out, "Fb: ", design.fb, 2, " Hz\n");
+  write_figure_line(out, "max ref efficiency: ", design.max_eff, 2, " %\n");
+  write_figure_line(out, "app ref efficiency: ", design.app_eff, 2, " %\n");
+  write_figure_line(out, "Ripple: ", design.ripple, 2, " dB\n");
 }
 
 }  // namespace ovantic

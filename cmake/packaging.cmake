@@ -97,8 +97,12 @@ It is a text-console program that asks its questions one at a time and
 works the same at a terminal and from a script whose replies are piped in.
 
 A companion command, ovantic-response, works out the same designs from its
-command line and writes their frequency response (level, phase and group
-delay) as a CSV table, and on request as an SVG picture.")
+command line, closed and vented side by side, and writes their frequency
+response (level, phase and group delay) as a CSV table, as JSON or as an SVG
+picture. From a driver's full parameters or a TOML driver file it also gives
+the SPL at a drive level, the cone's excursion, the vents' air speed, the
+maximum level and the impedance; the classical vented alignments by name;
+and the box to build: gross volume, dimensions, cut list and vent fit.")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

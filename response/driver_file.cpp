@@ -45,7 +45,7 @@ constexpr std::array<quantity_key, 11> quantity_keys = {{
 constexpr std::size_t longest_description = 200;
 
 [[noreturn]] void file_fault(const std::string& path, const std::string& what) {
-  throw usage_error(quoted(path) + ": " + what);
+  throw usage_error(quoted_path(path) + ": " + what);
 }
 
 [[noreturn]] void read_fault(const std::string& path, int error) {
@@ -149,8 +149,8 @@ std::string name_value(const std::string& where, const toml::node& node) {
 
 // Puts the value of one of the file's keys into `out`.
 void take(driver_file& out, const std::string& path, const toml::key& key, const toml::node& node) {
-  const std::string where =
-      quoted(path) + ":" + std::to_string(key.source().begin.line) + ": key " + quoted(key.str());
+  const std::string where = quoted_path(path) + ":" + std::to_string(key.source().begin.line) +
+                            ": key " + quoted(key.str());
   if (key.str() == "name") {
     out.name = name_value(where, node);
     return;
@@ -170,7 +170,7 @@ toml::table parse_toml(std::string_view text, const std::string& path) {
   try {
     return toml::parse(text, std::string_view(path));
   } catch (const toml::parse_error& e) {
-    throw usage_error(quoted(path) + ":" + std::to_string(e.source().begin.line) + ": " +
+    throw usage_error(quoted_path(path) + ":" + std::to_string(e.source().begin.line) + ": " +
                       printable(e.description(), longest_description));
   }
 }

@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "response/options.h"
+#include "tests/test_files.h"
 
 namespace ovantic {
 namespace {
+
+using testing::lines_of;
+using testing::words_of;
 
 constexpr const char* subcommands[] = {"closed", "vented"};
 
@@ -29,20 +33,6 @@ std::string section(const std::string& script, const std::string& start, const s
   const std::size_t from = script.find(start);
   if (from == std::string::npos) return {};
   return script.substr(from, script.find(end, from + start.size()) - from);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> words_of(const std::string& text) {
-  std::vector<std::string> words;
-  std::istringstream in(text);
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
 }
 
 // The words of the bash assignment `key='...'` in the case of `subcommand`.

@@ -17,36 +17,19 @@
 #include <vector>
 
 #include "tests/e2e_case.h"
+#include "tests/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using ovantic::testing::lines_of;
+using ovantic::testing::read_file;
+using ovantic::testing::scratch_dir;
+using ovantic::testing::words_of;
 
 struct result {
   std::string out, err;
   int status = -1;
-};
-
-std::string read_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// A fresh directory for one test's files, removed with everything in it.
-struct scratch_dir {
-  fs::path path;
-  scratch_dir() {
-    char name[] = "/tmp/ovantic-response-XXXXXX";
-    path = mkdtemp(name);
-  }
-  ~scratch_dir() { fs::remove_all(path); }
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& e : fs::directory_iterator(path)) found.push_back(e.path().filename());
-    return found;
-  }
 };
 
 // Runs `executable` with `args` and `input`; standard output goes to `out_path` when given.
@@ -59,20 +42,6 @@ result run(const std::string& executable, const std::vector<std::string>& args,
 
 result companion(const std::vector<std::string>& args, const std::string& out_path = "") {
   return run(OVANTIC_RESPONSE_EXECUTABLE, args, "", out_path);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> words_of(const std::string& text) {
-  std::vector<std::string> words;
-  std::istringstream in(text);
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
 }
 
 // The companion's report lines of its one design, without "# " and its title line, in the

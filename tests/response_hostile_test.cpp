@@ -25,45 +25,20 @@
 #include <vector>
 
 #include "tests/child_process.h"
+#include "tests/test_files.h"
 
 namespace ovantic::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using ovantic::testing::read_file;
 
 constexpr const char* old_picture = "an older picture";
 // The user that a test run as root runs the program as, to meet the limits of a user.
 constexpr uid_t unprivileged = 65534;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // A fresh directory for one case's files, removed with everything in it.
-struct scratch_dir {
-  fs::path path;
-  scratch_dir() {
-    char name[] = "/tmp/ovantic-hostile-XXXXXX";
-    path = mkdtemp(name);
-  }
-  scratch_dir(const scratch_dir&) = delete;
-  scratch_dir& operator=(const scratch_dir&) = delete;
-  ~scratch_dir() {
-    std::error_code ignored;
-    for (const auto& e : fs::recursive_directory_iterator(path, ignored)) {
-      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::remove_all(path, ignored);
-  }
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& e : fs::directory_iterator(path)) found.push_back(e.path().filename());
-    std::sort(found.begin(), found.end());
-    return found;
-  }
+struct scratch_dir : ovantic::testing::scratch_dir {
   // The old picture under `name`.
   fs::path old_file(const std::string& name) const {
     std::ofstream(path / name) << old_picture;

@@ -13,8 +13,9 @@ namespace ovantic {
 // template, and always inlined, so that the console copies each literal text with its
 // length known where it is written, as it does a prompt.
 template <typename text_out>
-[[gnu::always_inline]] inline void write_figure_line(text_out& out, std::string_view label, float value, int decimals,
-                              std::string_view unit) {
+[[gnu::always_inline]] inline void write_figure_line(text_out& out, std::string_view label,
+                                                     float value, int decimals,
+                                                     std::string_view unit) {
   out.line_start();
   out.write(label);
   out.write_number(value, decimals);

@@ -18,20 +18,20 @@ constexpr const char* description =
     "The low-frequency response of closed-box and vented-box loudspeaker designs.";
 
 constexpr const char* output_notes =
-    "Standard output: each design's figures as '# ' lines, the figures read off each curve,\n"
-    "then a CSV header and one row per frequency: frequency_hz (3 decimals), then for each\n"
-    "design level_db_N (dB, 3 decimals), phase_deg_N (degrees, continuous, 2 decimals) and\n"
-    "group_delay_ms_N (milliseconds, 3 decimals), and its limit columns where the driver's\n"
-    "parameters allow them. The frequencies are 1000*2^(k/N) Hz, N = --points-per-octave.\n"
-    "A bare volume is in cubic feet, a frequency in hertz; see ovantic-response(1).\n"
+    "By default, standard output is each design's figures as '# ' lines, then a CSV header\n"
+    "and one row per frequency 1000*2^(k/N) Hz, N = --points-per-octave: frequency_hz, then\n"
+    "for each design N level_db_N, phase_deg_N, group_delay_ms_N and the limit columns that\n"
+    "the driver's parameters allow. A bare number is in the first unit its option names.\n"
     "Exit status: 0 done, 1 a design's calculation failed or output could not be written,\n"
-    "2 a usage error.";
+    "2 a usage error. See ovantic-response(1) for the formats, the columns, the model and\n"
+    "the warnings.";
 
 constexpr const char* main_notes =
-    "Options of the whole run may come before the subcommands or after one. Give closed and\n"
-    "vented (each as often as wanted) to see their designs side by side. Run\n"
-    "'ovantic-response closed --help' or 'ovantic-response vented --help' for the options of "
-    "each.";
+    "Options of the whole run (driver, drive, build, table, picture, format) may come before\n"
+    "the subcommands or after one; the options of designs come after their subcommand. Give\n"
+    "closed and vented, each as often as wanted, to see their designs side by side, numbered\n"
+    "in command-line order. Run 'ovantic-response SUBCOMMAND --help' for the options of\n"
+    "closed or vented, and see ovantic-response(1) for the rest.";
 
 // Declares the options that `place` takes ("closed", "vented", or "" for the whole run's),
 // bound to `o`.

@@ -18,9 +18,12 @@ bool is_subcommand(std::string_view word) {
 // `place` is a subcommand, or empty for the options of the whole run before the first one.
 [[noreturn]] void unknown(std::string_view place, std::string_view name) {
   if (const option_spec* other = find_any_option(name)) {
-    const std::string owner = other->scope == option_scope::closed ? "closed" : "vented";
+    const std::string owner = other->scope == option_scope::closed   ? "closed"
+                              : other->scope == option_scope::vented ? "vented"
+                                                                     : "closed and vented";
     if (place.empty()) {
-      throw usage_error(text(name) + " is an option of " + owner + ": give it after " + owner);
+      throw usage_error(text(name) + " is an option of " + owner + ": give it after " +
+                        (other->scope == option_scope::groups ? "one of them" : owner));
     }
     throw usage_error(text(name) + " is an option of " + owner + ", not of " + text(place));
   }

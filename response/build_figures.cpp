@@ -71,25 +71,6 @@ std::optional<box_dimensions> inside_of(const build_request& b, double gross) {
   return dimensions_for_ratio(gross, {b.ratio[0], b.ratio[1], b.ratio[2]});
 }
 
-void add_vent_warnings(const response_request& r, const response_design& d, const grid_range& range,
-                       const std::optional<limit_figures>& limits, design_build& out) {
-  const design_vent& v = *d.vent;
-  const double from = grid_frequency(range.first, range.per_octave);
-  const double to = grid_frequency(range.last, range.per_octave);
-  if (v.pipe_resonance_hz >= from && v.pipe_resonance_hz <= to) {
-    out.warnings.push_back("its vents resonate as pipes at " + fixed_text(v.pipe_resonance_hz, 1) +
-                           " Hz, inside the table's range, where the box's model does not hold");
-  }
-  if (limits && limits->port_limit_power_w && r.extras.re) {
-    const double asked = r.volts * r.volts / *r.extras.re;
-    if (limits->port_limit_power_w->value < asked) {
-      out.warnings.push_back("its vents reach their speed limit at " +
-                             fixed_text(limits->port_limit_power_w->value, 2) + " W, below the " +
-                             fixed_text(asked, 2) + " W of the drive: give wider or more vents");
-    }
-  }
-}
-
 std::string dimensions_text(const box_dimensions& box, const build_request& b) {
   return length_text(box.height, b) + " x " + length_text(box.width, b) + " x " +
          length_text(box.depth, b);
@@ -140,6 +121,29 @@ std::string build_lines(std::size_t number, const design_build& build,
   return out;
 }
 
+std::vector<std::string> vent_warnings(const response_request& r, const response_design& d,
+                                       const grid_range& range,
+                                       const std::optional<limit_figures>& limits) {
+  std::vector<std::string> out;
+  if (!d.vent || !(d.vent->length > 0.0f)) return out;
+  const design_vent& v = *d.vent;
+  const double from = grid_frequency(range.first, range.per_octave);
+  const double to = grid_frequency(range.last, range.per_octave);
+  if (v.pipe_resonance_hz >= from && v.pipe_resonance_hz <= to) {
+    out.push_back("its vents resonate as pipes at " + fixed_text(v.pipe_resonance_hz, 1) +
+                  " Hz, inside the table's range, where the box's model does not hold");
+  }
+  if (limits && limits->port_limit_power_w && r.extras.re) {
+    const double asked = r.volts * r.volts / *r.extras.re;
+    if (limits->port_limit_power_w->value < asked) {
+      out.push_back("its vents reach their speed limit at " +
+                    fixed_text(limits->port_limit_power_w->value, 2) + " W, below the " +
+                    fixed_text(asked, 2) + " W of the drive: give wider or more vents");
+    }
+  }
+  return out;
+}
+
 std::string length_text(double metres, const build_request& settings) {
   const build_request& b = settings;
   const auto in = [&](unit u) {
@@ -151,8 +155,7 @@ std::string length_text(double metres, const build_request& settings) {
   return text;
 }
 
-design_build build_for(const response_request& r, const response_design& d, std::size_t number,
-                       const grid_range& range, const std::optional<limit_figures>& limits) {
+design_build build_for(const response_request& r, const response_design& d, std::size_t number) {
   const build_request& b = r.build;
   const double net = static_cast<double>(d.vb) * cubic_metres_per_cubic_foot;
   double vents = 0.0;
@@ -177,12 +180,11 @@ design_build build_for(const response_request& r, const response_design& d, std:
         length_text(std::fmin(inside->height, std::fmin(inside->width, inside->depth)), b));
   }
   design_build out{*volume, *box, std::nullopt, {}};
-  if (d.vent) {
+  if (d.vent && d.vent->length > 0.0f) {
     out.fit = fit_of(d, inside->depth);
     if (!out.fit->fits) {
       out.warnings.push_back("its vents do not fit the inside's depth: see its vent line");
     }
-    add_vent_warnings(r, d, range, limits, out);
   }
   return out;
 }

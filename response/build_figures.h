@@ -33,12 +33,18 @@ struct design_build {
   std::vector<std::string> warnings;  // each in words, without "warning: design N"
 };
 
-// The build of `design`, which has a response, over the table's `range` and with its limit
-// figures, if any. Throws a usage error, naming the values, where the inside's dimensions
-// cannot hold the design's gross volume or the boards are too thick for it.
+// The build of `design`, which has a response, design number `number`. Throws a usage error, naming
+// the values, where the inside's dimensions cannot hold the design's gross volume or the boards are
+// too thick for it.
 design_build build_for(const response_request& request, const response_design& design,
-                       std::size_t number, const grid_range& range,
-                       const std::optional<limit_figures>& limits);
+                       std::size_t number);
+
+// What a design's vents do wrong over the table's range, each in words: a pipe resonance
+// inside it, a speed limit reached below the drive. Nothing for a design without vents or
+// with vents too narrow for its tuning, which has its own warning.
+std::vector<std::string> vent_warnings(const response_request& request,
+                                       const response_design& design, const grid_range& range,
+                                       const std::optional<limit_figures>& limits);
 
 // The design's '# ' lines of its build, lengths in the unit of the first length given.
 std::string build_lines(std::size_t number, const design_build& build,

@@ -24,7 +24,7 @@ constexpr const char* subcommands[] = {"closed", "vented"};
 
 // Whether `subcommand` takes `o`, read from its scope alone.
 bool in_scope(const option_spec& o, std::string_view subcommand) {
-  return o.scope == option_scope::both ||
+  return o.scope == option_scope::both || o.scope == option_scope::groups ||
          o.scope == (subcommand == "closed" ? option_scope::closed : option_scope::vented);
 }
 

@@ -86,7 +86,8 @@ json vent_json(const design_vent& v) {
           {"diameter_in", conversation_number(v.diameter, 2)},
           {"length_in", conversation_number(v.length, 2)},
           {"area_cm2", rounded(v.area * 1e4, 2)},
-          {"pipe_resonance_hz", rounded(v.pipe_resonance_hz, 1)}};
+          {"pipe_resonance_hz",
+           v.length > 0.0f ? json(rounded(v.pipe_resonance_hz, 1)) : json(nullptr)}};
 }
 
 json dimensions_json(const box_dimensions& d) {
@@ -146,7 +147,9 @@ json design_json(std::size_t number, const design_result& r) {
   out["vent"] = d.vent ? vent_json(*d.vent) : json(nullptr);
   out["limits"] = r.limits ? limits_json(*r.limits) : json(nullptr);
   out["build"] = r.build ? build_json(*r.build) : json(nullptr);
-  out["warnings"] = d.warnings;
+  std::vector<std::string> warnings = d.warnings;
+  warnings.insert(warnings.end(), r.vent_warnings.begin(), r.vent_warnings.end());
+  out["warnings"] = warnings;
   return out;
 }
 

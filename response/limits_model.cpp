@@ -49,16 +49,49 @@ limit_columns available_columns(const response_request& r, const design_group& g
   return c;
 }
 
+namespace {
+
+// "--a", "--a and --b", "--a, --b and --c".
+std::string listed(const std::vector<std::string>& items) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    out += i == 0 ? "" : i + 1 == items.size() ? " and " : ", ";
+    out += items[i];
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<std::string> left_out_columns(const response_request& r, const design_group& g) {
+  const driver_extras& x = r.extras;
   const limit_columns c = available_columns(r, g);
-  const std::string qs = "--re and two of --qts, --qes and --qms";
+  // What the level needs, which every limit column needs too.
+  std::vector<std::string> level;
+  if (!x.re) level.emplace_back("--re");
+  if (!x.qes) level.emplace_back("two of --qts, --qes and --qms");
+  const auto needs = [&](std::vector<std::string> own) {
+    own.insert(own.end(), level.begin(), level.end());
+    return listed(own);
+  };
   std::vector<std::string> out;
-  if (!c.spl) out.push_back("spl_db_N needs " + qs);
-  if (!c.excursion) out.push_back("excursion_mm_N needs --sd" + (c.spl ? "" : " and " + qs));
-  if (g.kind == box_kind::vented && !c.port)
-    out.push_back("port_speed_m_s_N needs --vent-diameter");
-  if (!c.max) out.push_back("max_spl_db_N and max_power_w_N need --pe, --xmax and --sd");
-  if (!c.impedance) out.push_back("impedance_ohm_N and impedance_phase_deg_N need " + qs);
+  if (!c.spl) out.push_back("spl_db_N needs " + needs({}));
+  if (!c.excursion)
+    out.push_back("excursion_mm_N needs " +
+                  needs(x.sd ? std::vector<std::string>{} : std::vector<std::string>{"--sd"}));
+  if (g.kind == box_kind::vented && !c.port) {
+    out.push_back("port_speed_m_s_N needs " +
+                  needs(g.vent.diameter ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"--vent-diameter"}));
+  }
+  if (!c.max) {
+    std::vector<std::string> own;
+    if (!x.pe) own.emplace_back("--pe");
+    if (!x.xmax) own.emplace_back("--xmax");
+    if (!x.sd) own.emplace_back("--sd");
+    out.push_back("max_spl_db_N and max_power_w_N need " + needs(own));
+  }
+  if (!c.impedance) out.push_back("impedance_ohm_N and impedance_phase_deg_N need " + needs({}));
   return out;
 }
 

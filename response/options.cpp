@@ -30,7 +30,7 @@ constexpr option_spec all_options[] = {
     {"--qtc", list, closed, "Q",
      "a wanted Qtc, or lr2 (0.5), bessel (0.577), butterworth (0.707), chebyshev (1.0); "
      "repeat it or list values with commas"},
-    {"--vb", list, both, "VOLUME", "a box volume (cu ft, or L, ft3, m3); repeat or list",
+    {"--vb", list, groups, "VOLUME", "a box volume (cu ft, or L, ft3, m3); repeat or list",
      unit::cubic_foot},
     {"--filled", flag, closed, "", "the boxes are filled"},
     {"--f3", list, vented, "HZ", "a cut-off frequency (Hz); repeat or list"},
@@ -113,7 +113,8 @@ std::span<const subcommand_spec> companion_subcommands() {
 }
 
 bool takes(const option_spec& option, std::string_view subcommand) {
-  return option.scope == both || (option.scope == closed && subcommand == "closed") ||
+  return option.scope == both || (option.scope == groups && !subcommand.empty()) ||
+         (option.scope == closed && subcommand == "closed") ||
          (option.scope == vented && subcommand == "vented");
 }
 

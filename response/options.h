@@ -18,8 +18,10 @@ enum class option_arity {
   list,  // a value each time it is given, each a comma-separated list
 };
 
-// Which subcommands take an option.
-enum class option_scope { both, closed, vented };
+// Where an option may be given: `both` for an option of the whole run (before the
+// subcommands or after one), `groups` for one of both subcommands' designs (after each),
+// `closed` and `vented` for one of that subcommand alone.
+enum class option_scope { both, groups, closed, vented };
 
 struct option_spec {
   std::string_view name;  // "--qts"
@@ -46,7 +48,8 @@ std::span<const subcommand_spec> companion_subcommands();
 // Every option of the companion, in the order the help lists them.
 std::span<const option_spec> companion_options();
 
-// Whether subcommand `subcommand` ("closed" or "vented") takes `option`.
+// Whether subcommand `subcommand` ("closed" or "vented", or "" for the part of the command
+// line before the subcommands) takes `option`.
 bool takes(const option_spec& option, std::string_view subcommand);
 
 // The option named `name` ("--qts") that `subcommand` takes, or nullptr.

@@ -22,6 +22,7 @@ struct design_result {
   std::optional<curve_figures> curve;
   std::optional<limit_figures> limits;
   std::optional<design_build> build;
+  std::vector<std::string> vent_warnings;  // once the range and the limits are known
 };
 
 struct response_results {

@@ -49,7 +49,7 @@ response_results work_out(const response_request& request, span_of_designs& span
   r.designs = make_designs(request);
   for (std::size_t i = 0; i < r.designs.size(); ++i) {
     const response_design& d = r.designs[i];
-    r.results.push_back({&d, std::nullopt, std::nullopt, std::nullopt});
+    r.results.push_back({&d, std::nullopt, std::nullopt, std::nullopt, {}});
     if (!d.model) continue;
     const curve_figures figures = read_curve(*d.model);
     if (!figures.finite) throw fault(i + 1, "its response is beyond the range of the arithmetic");
@@ -102,11 +102,13 @@ void read_limit_figures(response_results& r) {
 }
 
 void work_out_builds(const response_request& request, response_results& r) {
-  if (!request.build.asked) return;
   for (std::size_t i = 0; i < r.results.size(); ++i) {
     design_result& result = r.results[i];
     if (!result.design->model) continue;
-    result.build = build_for(request, *result.design, i + 1, r.range, result.limits);
+    result.vent_warnings = vent_warnings(request, *result.design, r.range, result.limits);
+    if (request.build.asked) {
+      result.build = build_for(request, *result.design, i + 1);
+    }
   }
 }
 

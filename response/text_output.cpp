@@ -31,8 +31,10 @@ std::string vent_line(std::size_t index, const design_vent& v) {
   return "# " + design_name(index) + " vents: " + std::to_string(v.count) + " round, " +
          conversation_fixed(v.diameter, 2) + " in (" + fixed_text(diameter_mm, 1) +
          " mm) across and " + conversation_fixed(v.length, 2) + " in (" + fixed_text(length_mm, 1) +
-         " mm) long, " + fixed_text(v.area * 1e4, 2) + " cm2 in all; first pipe resonance " +
-         fixed_text(v.pipe_resonance_hz, 1) + " Hz\n";
+         " mm) long, " + fixed_text(v.area * 1e4, 2) + " cm2 in all" +
+         (v.length > 0.0f ? "; first pipe resonance " + fixed_text(v.pipe_resonance_hz, 1) + " Hz"
+                          : ": too narrow for this tuning") +
+         "\n";
 }
 
 // The limits' lines: the driver's once, each design's vents and limit figures.
@@ -47,6 +49,9 @@ std::string limits(const response_request& request, const response_results& r) {
   for (std::size_t i = 0; i < r.results.size(); ++i) {
     const response_design& d = *r.results[i].design;
     if (d.vent) out += vent_line(i, *d.vent);
+    for (const std::string& warning : r.results[i].vent_warnings) {
+      out += "# warning: " + design_name(i) + ": " + warning + "\n";
+    }
     if (r.results[i].limits) out += limit_lines(i + 1, *d.limits, *r.results[i].limits, r.range);
     if (r.results[i].build) {
       out += build_lines(i + 1, *r.results[i].build, request.build);
@@ -93,6 +98,8 @@ std::string comment_lines(const response_request& request, const response_result
 void write_warnings(const response_results& r, byte_sink& errors) {
   for (std::size_t i = 0; i < r.results.size(); ++i) {
     std::vector<std::string> warnings = r.results[i].design->warnings;
+    const std::vector<std::string>& vents = r.results[i].vent_warnings;
+    warnings.insert(warnings.end(), vents.begin(), vents.end());
     if (const auto& build = r.results[i].build) {
       warnings.insert(warnings.end(), build->warnings.begin(), build->warnings.end());
     }

@@ -164,6 +164,21 @@ file_replacement::~file_replacement() {
 }
 
 file_error file_replacement::prepare(const std::string& path, std::string_view data) {
+  // What the path names, every link followed by the system: the links of /dev/stdout and
+  // /proc/self/fd lead to pipes and sockets that have no name to follow by hand.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    if (is_standard_output(named)) {
+      return {write_all(STDOUT_FILENO, data.data(), data.size()) ? 0 : errno, {}};
+    }
+    if (S_ISDIR(named.st_mode)) return {EISDIR, {}};
+    // There is no half file to hide in a pipe, a terminal or a device, and it must not be
+    // replaced.
+    target_ = path;
+    data_ = data;
+    in_place_ = true;
+    return {};
+  }
   int error = 0;
   const std::string target = followed(path, error);
   if (error != 0) return {error, {}};
@@ -172,15 +187,6 @@ file_error file_replacement::prepare(const std::string& path, std::string_view d
   if (!exists && errno != ENOENT) return {errno, {}};
   if (exists && is_standard_output(existing)) {
     return {write_all(STDOUT_FILENO, data.data(), data.size()) ? 0 : errno, {}};
-  }
-  if (exists && S_ISDIR(existing.st_mode)) return {EISDIR, {}};
-  // There is no half file to hide in a pipe, a terminal or a device, and it must not be
-  // replaced.
-  if (exists && !S_ISREG(existing.st_mode)) {
-    target_ = target;
-    data_ = data;
-    in_place_ = true;
-    return {};
   }
   if (exists) {
     if (const int refused = writable(target); refused != 0) return {refused, {}};

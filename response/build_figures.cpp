@@ -14,6 +14,11 @@ namespace {
 
 constexpr double litres_per_cubic_metre = 1000.0;
 
+// The digits after the point of a length shown in `u`: a tenth of a millimetre or better.
+int shown_decimals(unit u) {
+  return u == unit::millimetre ? 1 : u == unit::metre ? 4 : 2;
+}
+
 std::string design_name(std::size_t number) {
   return "design " + std::to_string(number);
 }
@@ -36,39 +41,58 @@ double length_of(const response_design& d, int count, double diameter_m) {
 
 // What fits where the vents do not: the widest vent at the same tuning and count, whose
 // length is above zero, and the most vents of the same diameter.
-vent_fit fit_of(const response_design& d, double depth) {
-  const design_vent& v = *d.vent;
-  const double diameter = static_cast<double>(v.diameter) * metres_per_inch;
-  const double length = static_cast<double>(v.length) * metres_per_inch;
-  vent_fit fit;
-  fit.depth_needed = depth_needed(diameter, length);
-  fit.fits = length > 0.0 && vent_fits(diameter, length, depth);
-  if (fit.fits) return fit;
-  const auto with_length = [&](double dm) {
-    const double l = length_of(d, v.count, dm);
-    return l > 0.0 ? l : HUGE_VAL;  // a vent too narrow for the tuning fits nothing
-  };
-  // The narrowest vent whose length is above zero: 2360 N D^2 / (V fb^2) = 0.74 D, in the
-  // conversation's millimetres and litres.
-  const double litres = static_cast<double>(d.vb) * 28.321;
-  const double fb = static_cast<double>(*d.fb);
-  const double narrowest = 0.74 * litres * fb * fb / (2360.0 * v.count) * 1e-3 * (1.0 + 1e-6);
-  if (const auto widest = largest_fitting_diameter(with_length, depth, narrowest, diameter)) {
-    if (with_length(*widest) < HUGE_VAL)
-      fit.largest_diameter = static_cast<float>(*widest / metres_per_inch);
-  }
-  for (int n = v.count - 1; n >= 1 && !fit.fewer_vents; --n) {
-    const double l = length_of(d, n, diameter);
-    if (l > 0.0 && vent_fits(diameter, l, depth)) fit.fewer_vents = n;
-  }
-  return fit;
-}
-
 std::optional<box_dimensions> inside_of(const build_request& b, double gross) {
   if (b.height || b.width || b.depth) {
     return dimensions_from_two(gross, {b.height, b.width, b.depth});
   }
   return dimensions_for_ratio(gross, {b.ratio[0], b.ratio[1], b.ratio[2]});
+}
+
+// The inside's depth of the design's box with `count` vents of `diameter` and `length`
+// (metres), whose own volume is part of the gross volume; 0 where no box holds it.
+double depth_with_vents(const build_request& b, const response_design& d, int count,
+                        double diameter, double length) {
+  const double net = static_cast<double>(d.vb) * cubic_metres_per_cubic_foot;
+  const double vents = vent_displacement(count, diameter, b.vent_wall, length);
+  const auto volume =
+      gross_volume_for(net, {b.displacement.value_or(0.0), vents, b.bracing_percent});
+  if (!volume) return 0.0;
+  const auto inside = inside_of(b, volume->gross);
+  return inside ? inside->depth : 0.0;
+}
+
+// What fits where the vents do not: the widest vent at the same tuning and count, whose
+// length is above zero, and the most vents of the same diameter; each in the box that it
+// makes, since the vents' own volume is part of the box's.
+vent_fit fit_of(const build_request& b, const response_design& d, double depth) {
+  const design_vent& v = *d.vent;
+  const double diameter = static_cast<double>(v.diameter) * metres_per_inch;
+  const double length = static_cast<double>(v.length) * metres_per_inch;
+  vent_fit fit;
+  fit.depth_needed = depth_needed(diameter, length);
+  fit.fits = vent_fits(diameter, length, depth);
+  if (fit.fits) return fit;
+  const auto fits_with = [&](int count, double dm) {
+    const double l = length_of(d, count, dm);
+    return l > 0.0 && vent_fits(dm, l, depth_with_vents(b, d, count, dm, l));
+  };
+  // The narrowest vent whose length is above zero: 2360 N D^2 / (V fb^2) = 0.74 D, in the
+  // conversation's millimetres and litres; between it and the given one, by bisection.
+  const double litres = static_cast<double>(d.vb) * 28.321;
+  const double fb = static_cast<double>(*d.fb);
+  double low = 0.74 * litres * fb * fb / (2360.0 * v.count) * 1e-3 * (1.0 + 1e-6);
+  double high = diameter;
+  if (low < high && fits_with(v.count, low)) {
+    for (int i = 0; i < 60; ++i) {
+      const double middle = 0.5 * (low + high);
+      (fits_with(v.count, middle) ? low : high) = middle;
+    }
+    fit.largest_diameter = static_cast<float>(low / metres_per_inch);
+  }
+  for (int n = v.count - 1; n >= 1 && !fit.fewer_vents; --n) {
+    if (fits_with(n, diameter)) fit.fewer_vents = n;
+  }
+  return fit;
 }
 
 std::string dimensions_text(const box_dimensions& box, const build_request& b) {
@@ -81,6 +105,14 @@ std::string panel_text(const panel& p, const build_request& b) {
          length_text(p.width, b);
 }
 
+// A length rounded up to the last digit it is shown with, so that what is shown is enough.
+double rounded_up(double metres, const build_request& b) {
+  const int decimals = shown_decimals(b.shown);
+  const double unit_size = entry_of(b.shown).si;
+  const double scale = std::pow(10.0, decimals);
+  return std::ceil(metres / unit_size * scale - 1e-9) / scale * unit_size;
+}
+
 std::string fit_line(const std::string& head, const vent_fit& fit, double depth,
                      const build_request& b) {
   std::string line = head + "vents with a diameter of air behind them need " +
@@ -89,11 +121,16 @@ std::string fit_line(const std::string& head, const vent_fit& fit, double depth,
   if (fit.fits) return line + "they fit\n";
   line += "they do not fit";
   if (fit.largest_diameter) {
-    line += "; at this tuning a diameter of " + conversation_fixed(*fit.largest_diameter, 2) +
-            " in fits";
+    // Rounded down, so that the diameter as printed fits too.
+    const double inches = std::floor(static_cast<double>(*fit.largest_diameter) * 100.0) / 100.0;
+    line += "; at this tuning a diameter of " + fixed_text(inches, 2) + " in fits";
   }
-  if (fit.fewer_vents) line += "; " + std::to_string(*fit.fewer_vents) + " of these vents fit";
-  return line + "; or make the inside " + length_text(fit.depth_needed, b) + " deep\n";
+  if (fit.fewer_vents) {
+    line += "; " + std::to_string(*fit.fewer_vents) +
+            (*fit.fewer_vents == 1 ? " of these vents fits" : " of these vents fit");
+  }
+  return line + "; or make the inside " + length_text(rounded_up(fit.depth_needed, b), b) +
+         " deep\n";
 }
 
 }  // namespace
@@ -147,7 +184,7 @@ std::vector<std::string> vent_warnings(const response_request& r, const response
 std::string length_text(double metres, const build_request& settings) {
   const build_request& b = settings;
   const auto in = [&](unit u) {
-    const int decimals = u == unit::millimetre ? 1 : u == unit::metre ? 4 : 2;
+    const int decimals = shown_decimals(u);
     return fixed_text(metres / entry_of(u).si, decimals) + " " + std::string(entry_of(u).symbol);
   };
   std::string text = in(b.shown);
@@ -181,7 +218,7 @@ design_build build_for(const response_request& r, const response_design& d, std:
   }
   design_build out{*volume, *box, std::nullopt, {}};
   if (d.vent && d.vent->length > 0.0f) {
-    out.fit = fit_of(d, inside->depth);
+    out.fit = fit_of(b, d, inside->depth);
     if (!out.fit->fits) {
       out.warnings.push_back("its vents do not fit the inside's depth: see its vent line");
     }

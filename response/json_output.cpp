@@ -1,6 +1,7 @@
 #include "response/json_output.h"
 
 #include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "response/option_values.h"
 #include "response/options.h"
+#include "response/request.h"
 #include "response/response_error.h"
 
 namespace ovantic {
@@ -104,6 +105,12 @@ scanned_words scan_words(std::span<const std::string_view> words) {
     const std::string place = out.groups.empty() ? "" : out.groups.back().subcommand;
     std::vector<std::string>& into = out.groups.empty() ? out.run : out.groups.back().words;
     if (is_subcommand(word)) {
+      // Each group gives at least one design, so that more groups than designs are refused
+      // before their options are read.
+      if (out.groups.size() == max_designs) {
+        throw usage_error("at most " + std::to_string(max_designs) +
+                          " designs at once, and every subcommand gives one or more");
+      }
       out.groups.push_back({text(word), {}});
     } else if (word.substr(0, 2) == "--" && word != "--") {
       into.push_back(option_word(words, i, place, seen, static_cast<int>(out.groups.size())));

@@ -30,11 +30,18 @@ std::optional<std::string> impossible_qtc(const response_request& r, const desig
   return std::nullopt;
 }
 
-// At the loss Q itself the chain divides by zero, as the conversation does: a usage error
-// with the Qtc's limits instead.
+// Where the chain would divide by zero, as the conversation does: a usage error with the
+// Qtc's limits instead.
 void require_chain_for_qtc(const response_request& r, const design_group& g, float qtc) {
   const fill_row& row = fill_table[g.filled ? 1 : 0];
-  if (qtc != row.loss_q) return;
+  // At either end of the Qtcs that boxes give the chain divides by zero, as the conversation
+  // does: at the loss Q in its first step, at the Qtc of an infinite box where the
+  // compliance ratio comes out 0.
+  const auto infinite_box = [&] {
+    return compliance_from_ratio(ratio_from_q(q_without_losses(qtc, row.loss_q), r.driver.qts)) ==
+           0.0f;
+  };
+  if (qtc != row.loss_q && !calculate("", infinite_box)) return;
   const float lowest = calculate("", [&] { return q_with_losses(r.driver.qts, row.loss_q); });
   throw usage_error("--qtc " + shortest(qtc) + ": no box gives this Qtc with Qts " +
                     shortest(r.driver.qts) + (g.filled ? " in a filled box" : "") +

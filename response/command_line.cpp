@@ -43,9 +43,10 @@ void add_options(CLI::App& app, std::string_view place, typed_options& o) {
       app.add_flag(name, o.flags[name], std::string(spec.help));
       continue;
     }
-    app.add_option(name, o.values[name], std::string(spec.help))
-        ->allow_extra_args(false)
-        ->type_name(std::string(spec.value));
+    CLI::Option* added = spec.arity == option_arity::one
+                             ? app.add_option(name, o.singles[name], std::string(spec.help))
+                             : app.add_option(name, o.values[name], std::string(spec.help));
+    added->allow_extra_args(false)->type_name(std::string(spec.value));
   }
 }
 
@@ -98,9 +99,14 @@ std::string help_text(std::span<const std::string_view> words) {
   return app.help();
 }
 
+// Whether a word of the command line, not the value of an option, is `a` or `b`.
 bool asks_for(std::span<const std::string_view> words, std::string_view a, std::string_view b) {
-  return std::any_of(words.begin(), words.end(),
-                     [&](std::string_view w) { return w == a || w == b; });
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == a || words[i] == b) return true;
+    const option_spec* o = find_any_option(words[i]);
+    if (o != nullptr && o->arity != option_arity::flag) ++i;  // its value follows
+  }
+  return false;
 }
 
 }  // namespace

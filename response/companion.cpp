@@ -1,6 +1,7 @@
 #include "response/companion.h"
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -23,7 +24,10 @@ int run(int argc, const char* const* argv, fd_sink& out, fd_sink& errors) {
     const command_line line = read_command_line(argc, argv);
     if (!line.request) {
       out.write(line.text);
-      if (out.failed()) throw design_fault("cannot write to standard output");
+      if (out.failed()) {
+        throw design_fault(std::string("cannot write to standard output: ") +
+                           std::strerror(out.write_error()));
+      }
       return 0;
     }
     write_response(*line.request, out, errors);

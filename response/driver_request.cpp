@@ -29,38 +29,62 @@ std::optional<double> value_of(const option_lookup& given, std::string_view opti
   return from_file;
 }
 
-struct q_set {
-  std::optional<double> qts, qes, qms;
+// A Q and where it came from, for a message that names it as the user gave it.
+struct given_q {
+  double value;
+  std::string name;  // "--qts", or "qts of the driver file"
 };
+struct q_set {
+  std::optional<given_q> qts, qes, qms;
+};
+
+std::string named(const given_q& q) {
+  return q.name + " " + shown(q.value);
+}
 
 // 1/a - 1/b inverted: the Q that makes `a` with `b` (a below b).
 double remaining_q(double a, double b) {
   return 1.0 / (1.0 / a - 1.0 / b);
 }
 
+// The Qs to work with: those the command line gives, and where it gives fewer than two, the
+// driver file's to make two (its Qes, then its Qms, then its Qts); all the file's where the
+// command line gives none. So a Q on the command line overrides the file's set.
+q_set chosen_qs(const q_set& line, const q_set& file) {
+  const auto count = [](const q_set& q) {
+    return (q.qts ? 1 : 0) + (q.qes ? 1 : 0) + (q.qms ? 1 : 0);
+  };
+  if (count(line) == 0) return file;
+  q_set q = line;
+  for (auto member : {&q_set::qes, &q_set::qms, &q_set::qts}) {
+    if (count(q) < 2 && !(q.*member) && file.*member) q.*member = file.*member;
+  }
+  return q;
+}
+
 // Makes the three Qs whole from any two, or checks all three.
 q_set whole_qs(std::string_view subcommand, q_set q) {
   if (q.qts && q.qes && q.qms) {
-    const double qts = 1.0 / (1.0 / *q.qes + 1.0 / *q.qms);
-    if (std::fabs(qts - *q.qts) > 0.01 * *q.qts) {
-      throw usage_error("--qts " + shown(*q.qts) + ", --qes " + shown(*q.qes) + " and --qms " +
-                        shown(*q.qms) + " disagree: 1/Qts = 1/Qes + 1/Qms gives Qts " + shown(qts) +
-                        ", more than 1% from " + shown(*q.qts));
+    const double qts = 1.0 / (1.0 / q.qes->value + 1.0 / q.qms->value);
+    if (std::fabs(qts - q.qts->value) > 0.01 * q.qts->value) {
+      throw usage_error(named(*q.qts) + ", " + named(*q.qes) + " and " + named(*q.qms) +
+                        " disagree: 1/Qts = 1/Qes + 1/Qms gives Qts " + shown(qts) +
+                        ", more than 1% from " + shown(q.qts->value));
     }
     return q;
   }
-  const auto needs_above = [&](const char* higher, double value) {
-    throw usage_error(std::string(higher) + " " + shown(value) + " must be above --qts " +
-                      shown(*q.qts) + ": 1/Qts = 1/Qes + 1/Qms");
+  const auto needs_above = [&](const given_q& higher) {
+    throw usage_error(named(higher) + " must be above " + named(*q.qts) +
+                      ": 1/Qts = 1/Qes + 1/Qms");
   };
   if (q.qts && q.qes) {
-    if (!(*q.qes > *q.qts)) needs_above("--qes", *q.qes);
-    q.qms = remaining_q(*q.qts, *q.qes);
+    if (!(q.qes->value > q.qts->value)) needs_above(*q.qes);
+    q.qms = given_q{remaining_q(q.qts->value, q.qes->value), "Qms"};
   } else if (q.qts && q.qms) {
-    if (!(*q.qms > *q.qts)) needs_above("--qms", *q.qms);
-    q.qes = remaining_q(*q.qts, *q.qms);
+    if (!(q.qms->value > q.qts->value)) needs_above(*q.qms);
+    q.qes = given_q{remaining_q(q.qts->value, q.qms->value), "Qes"};
   } else if (q.qes && q.qms) {
-    q.qts = 1.0 / (1.0 / *q.qes + 1.0 / *q.qms);
+    q.qts = given_q{1.0 / (1.0 / q.qes->value + 1.0 / q.qms->value), "Qts"};
   } else if (!q.qts) {
     throw usage_error(std::string(subcommand) +
                       " needs --qts, or two of --qts, --qes and --qms: the driver's Q");
@@ -100,16 +124,27 @@ driver_reading read_driver(std::string_view subcommand, const option_lookup& giv
   const auto value = [&](std::string_view option, const std::optional<double>& from_file) {
     return value_of(given, option, from_file);
   };
+  const auto line_q = [&](const char* option) -> std::optional<given_q> {
+    if (given(option) == nullptr) return std::nullopt;
+    return given_q{*value_of(given, option, std::nullopt), option};
+  };
+  const auto file_q = [](const std::optional<double>& v,
+                         const char* key) -> std::optional<given_q> {
+    if (!v) return std::nullopt;
+    return given_q{*v, std::string(key) + " of the driver file"};
+  };
   const q_set q = whole_qs(
-      subcommand, {value("--qts", file.qts), value("--qes", file.qes), value("--qms", file.qms)});
+      subcommand,
+      chosen_qs({line_q("--qts"), line_q("--qes"), line_q("--qms")},
+                {file_q(file.qts, "qts"), file_q(file.qes, "qes"), file_q(file.qms, "qms")}));
   driver_reading r;
-  r.driver.qts = conversation_value("--qts", *q.qts);
+  r.driver.qts = conversation_value("--qts", q.qts->value);
   r.driver.vas = required(subcommand, "--vas", value("--vas", file.vas));
   r.driver.fs = required(subcommand, "--fs", value("--fs", file.fs));
   driver_extras& x = r.extras;
   x.name = file.name.value_or("");
-  x.qes = q.qes;
-  x.qms = q.qms;
+  if (q.qes) x.qes = q.qes->value;
+  if (q.qms) x.qms = q.qms->value;
   x.re = value("--re", file.re);
   x.sd = in_si(value("--sd", file.sd), unit::square_centimetre);
   x.xmax = in_si(value("--xmax", file.xmax), unit::millimetre);

@@ -98,10 +98,15 @@ TEST(read_driver, reads_units_and_lets_the_command_line_override_the_file) {
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
   std::ofstream(path) << "name = \"test\"\nqts = 0.4\nqes = 0.5\nvas = \"56 L\"\nfs = 30\n"
-                         "re = 6\npe = 50\n";
+                         "re = 6\npe = 50\nqms = 2\n";
   const driver_reading file =
       read({{"--driver", path}, {"--fs", "40"}, {"--qms", "2"}, {"--qes", "0.5"}});
+  // One Q on the command line overrides the file's set: the file's Qes makes it whole.
+  const driver_reading one_q = read({{"--driver", path}, {"--qts", "0.45"}});
   std::remove(path);
+  EXPECT_EQ(one_q.driver.qts, 0.45f);
+  EXPECT_NEAR(*one_q.extras.qes, 0.5, 1e-12);
+  EXPECT_NEAR(*one_q.extras.qms, 4.5, 1e-9);  // 1 / (1 / 0.45 - 1 / 0.5)
   EXPECT_EQ(file.extras.name, "test");
   EXPECT_EQ(file.driver.fs, 40.0f);  // the option wins
   EXPECT_EQ(file.driver.qts, 0.4f);

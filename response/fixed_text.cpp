@@ -67,6 +67,13 @@ std::string fixed_text(double value, int decimals) {
   return text;
 }
 
+std::string frequency_figure(double hz) {
+  if (!(hz < 1.0)) return fixed_text(hz, 2);
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, hz, std::chars_format::general, 4);
+  return {text, static_cast<std::size_t>(end.ptr - text)};
+}
+
 std::string conversation_fixed(float value, int decimals) {
   char text[fixed_buffer_size];
   return {text, format_fixed(value, decimals, text)};

@@ -13,6 +13,10 @@ void append_fixed(std::string& out, double value, int decimals);
 // The same as a text of its own.
 std::string fixed_text(double value, int decimals);
 
+// A frequency in a figure or a message: two decimals, or below 1 Hz the four significant
+// digits that two decimals would hide ("0.001", "2.5e-07").
+std::string frequency_figure(double hz);
+
 // A 32-bit quantity of the conversation as its reports print it ("%3.2f" and its kin).
 std::string conversation_fixed(float value, int decimals);
 

@@ -1,5 +1,6 @@
 #include "response/limit_figures.h"
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -105,7 +106,7 @@ const char* limit_name(limit_kind kind) {
 }
 
 std::string hz(double f) {
-  return fixed_text(f, figure_frequency_decimals) + " Hz";
+  return frequency_figure(f) + " Hz";
 }
 
 std::string figure(double value, int decimals, const char* unit) {

@@ -80,11 +80,15 @@ std::vector<panel_kind> chosen_panels(std::span<const picture_design> designs,
   return panels;
 }
 
-// The panel's title, scale and lines, from the first design that has its data.
+// The panel's title, scale and lines, from the first design that has its data (the drive
+// level and Xmax are the run's; a vent speed limit is the first vented group's).
 plot_panel empty_panel(panel_kind kind, std::span<const picture_design> designs) {
   const design_limits* limits = nullptr;
   for (const picture_design& d : designs) {
-    if (d.limits && has_data(d, kind)) limits = &*d.limits;
+    if (d.limits && has_data(d, kind)) {
+      limits = &*d.limits;
+      break;
+    }
   }
   switch (kind) {
     case panel_kind::level:

@@ -88,6 +88,13 @@ double volts_of(const typed_run& o, const driver_extras& driver) {
 
 vent_request vent_of(const typed_options& o) {
   vent_request v;
+  if (o.one("--vent-diameter") == nullptr) {
+    for (const char* option : {"--vents", "--port-speed-limit"}) {
+      if (o.one(option) != nullptr) {
+        throw usage_error(std::string(option) + " needs --vent-diameter, the vents' diameter");
+      }
+    }
+  }
   if (const std::string* d = o.one("--vent-diameter")) {
     v.diameter = store(parse_measure("--vent-diameter", *d, unit::inch));
   }
@@ -117,13 +124,16 @@ std::vector<panel_kind> panels_of(const typed_run& o) {
                         " is not a panel: level, delay, spl, excursion, port, max-spl or "
                         "impedance");
     }
+    if (std::find(panels.begin(), panels.end(), found->second) != panels.end()) {
+      throw usage_error("--panels: " + ovantic::quoted(item) + " is given twice");
+    }
     panels.push_back(found->second);
   }
   return panels;
 }
 
 bool any_limit_option(const typed_run& o) {
-  for (const char* option : {"--drive", "--power", "--panels"}) {
+  for (const char* option : {"--drive", "--power"}) {
     if (o.one(option) != nullptr) return true;
   }
   for (const auto& group : o.groups) {
@@ -150,8 +160,9 @@ double non_negative(const typed_run& o, const char* option, double otherwise) {
   const std::string* text = o.one(option);
   if (text == nullptr) return otherwise;
   double value = 1.0;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (error == std::errc() && end == text->data() + text->size()) {
+  const std::string_view digits = without_plus_sign(*text);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error == std::errc() && end == digits.data() + digits.size()) {
     if (value == 0.0) return 0.0;
     if (value < 0.0)
       throw usage_error(std::string(option) + ": " + ovantic::quoted(*text) + " is below zero");
@@ -266,6 +277,12 @@ response_request request_of(const typed_run& o) {
   r.format = format_of(o);
   if (const std::string* svg = o.one("--svg")) r.svg_path = *svg;
   r.panels = panels_of(o);
+  if (!r.panels.empty() && r.svg_path.empty()) {
+    throw usage_error("--panels needs --svg: the panels are the picture's");
+  }
+  if (r.svg_path == "-" && o.one("--format") != nullptr) {
+    throw usage_error("--svg - writes the picture alone: --format has no table to shape");
+  }
   r.build = build_of(o, r.extras);
   return r;
 }

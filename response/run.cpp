@@ -23,13 +23,8 @@
 namespace ovantic {
 namespace {
 
-// A frequency in a message: two decimals, or enough significant digits for one below 1 Hz
-// that two decimals would show as 0.00.
 std::string hz(double value) {
-  if (!(value < 1.0)) return fixed_text(value, figure_frequency_decimals);
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 4);
-  return {text, static_cast<std::size_t>(end.ptr - text)};
+  return frequency_figure(value);
 }
 
 response_error fault(std::size_t number, const std::string& what) {
@@ -78,8 +73,10 @@ grid_range range_of(const response_request& request, const span_of_designs& span
                        " Hz to " + hz(to) + " Hz); give one with --from and --to");
   }
   if (!(from < to)) {
-    throw usage_error("the range from " + hz(from) + " Hz to " + hz(to) +
-                      " Hz is empty: --from must be below --to");
+    // An end that the user did not give is the designs': say so.
+    throw usage_error("the range from " + hz(from) + " Hz" + (request.from ? "" : " (by default)") +
+                      " to " + hz(to) + " Hz" + (request.to ? "" : " (by default)") +
+                      " is empty: --from must be below --to");
   }
   const grid_range range = grid_for(from, to, request.points_per_octave);
   if (range.rows() > max_rows) {
@@ -142,6 +139,11 @@ response_error unwritable(const std::string& path, const file_error& e) {
   return design_fault("cannot write " + quoted_path(path) + ": " + where + std::strerror(e.error));
 }
 
+response_error unwritten(const char* what, const byte_sink& out) {
+  return design_fault(std::string("cannot write ") + what +
+                      " to standard output: " + std::strerror(out.write_error()));
+}
+
 void write_output(const response_request& request, const response_results& r, byte_sink& out,
                   byte_sink& errors) {
   switch (request.format) {
@@ -171,8 +173,9 @@ void write_response(const response_request& request, byte_sink& out, byte_sink& 
   read_limit_figures(r);
   work_out_builds(request, r);
   if (request.svg_path == "-") {
+    write_warnings(r, errors);
     out.write(picture(request, r));
-    if (out.failed()) throw design_fault("cannot write the picture to standard output");
+    if (out.failed()) throw unwritten("the picture", out);
     return;
   }
   // The picture waits beside its file until the table is out.
@@ -183,7 +186,7 @@ void write_response(const response_request& request, byte_sink& out, byte_sink& 
     }
   }
   write_output(request, r, out, errors);
-  if (out.failed()) throw design_fault("cannot write the table to standard output");
+  if (out.failed()) throw unwritten("the table", out);
   if (const file_error e = replacement.commit()) throw unwritable(request.svg_path, e);
 }
 

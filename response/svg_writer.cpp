@@ -6,13 +6,20 @@ namespace ovantic {
 
 std::string xml_escaped(std::string_view text) {
   std::string out;
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '&') {
       out += "&amp;";
     } else if (c == '<') {
       out += "&lt;";
     } else if (c == '>') {
       out += "&gt;";
+    } else if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
+      out += '?';  // a control character, which no XML document may hold
+    } else if (text.substr(i, 2) == "\xef\xbf" && i + 2 < text.size() &&
+               (text[i + 2] == '\xbe' || text[i + 2] == '\xbf')) {
+      out += '?';  // U+FFFE and U+FFFF, which XML does not allow either
+      i += 2;
     } else {
       out += c;
     }

@@ -8,7 +8,9 @@
 
 namespace ovantic {
 
-// `text` with the characters that XML gives a meaning (& < > ") written as entities.
+// `text` with the characters that XML gives a meaning (& < >) written as entities, and each
+// character that XML does not allow (a control character but the tab and the line end,
+// U+FFFE, U+FFFF) as '?'.
 std::string xml_escaped(std::string_view text);
 
 // Collects the elements of one document in order.

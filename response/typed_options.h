@@ -14,7 +14,8 @@ namespace ovantic {
 
 // The options of one place on the command line: the whole run's part, or one subcommand's.
 struct typed_options {
-  std::map<std::string, std::vector<std::string>, std::less<>> values;
+  std::map<std::string, std::string, std::less<>> singles;  // options given once; "" if not
+  std::map<std::string, std::vector<std::string>, std::less<>> values;  // list options
   std::map<std::string, bool, std::less<>> flags;
   // The design options' occurrences in command-line order: the option and its text.
   std::vector<std::pair<std::string, std::string>> designs;
@@ -22,7 +23,11 @@ struct typed_options {
   std::vector<std::string> order;
 
   // The text of an option given once, or nullptr.
+  // (A value is never empty: the command line's check refuses one.)
   const std::string* one(std::string_view name) const {
+    if (const auto single = singles.find(name); single != singles.end()) {
+      return single->second.empty() ? nullptr : &single->second;
+    }
     const auto found = values.find(name);
     return found == values.end() || found->second.empty() ? nullptr : &found->second.front();
   }

@@ -57,7 +57,8 @@ std::string alignment_line(const response_request& r, alignment a, const aligned
     line += "; it needs Qts " + fixed_text(box.qts_needed, 4) + ", the driver's is " +
             fixed_text(std::fabs(off), 1) + (off < 0.0 ? "% below" : "% above");
   }
-  line += box.peak_db > 0.0
+  // A rise that prints as 0.000 dB is no rise, as the curve lines have it.
+  line += box.peak_db >= 0.0005
               ? "; the alignment's own curve peaks " + fixed_text(box.peak_db, 3) + " dB above 0"
               : "; the alignment's own curve does not rise above 0 dB";
   return line + "\n";

@@ -120,6 +120,19 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
       {closed + "--qtc 1 --bracing -5", "--bracing: '-5' is below zero"},
       {closed + "--qtc 1 --driver-displacement -1L",
        "--driver-displacement: '-1L' is not above zero"},
+      {"--vb 1 " + closed + "--qtc 1",
+       "--vb is an option of closed and vented: give it after one of them"},
+      // The options of the whole run first, so that the table's own --svg is not added.
+      {"--qts 0.35 --vas 3 --fs 25 closed --qtc 1 --panels level",
+       "--panels needs --svg: the panels are the picture's"},
+      {"--qts 0.35 --vas 3 --fs 25 --svg x.svg --panels level,delay,level closed --qtc 1",
+       "--panels: 'level' is given twice"},
+      {"--qts 0.35 --vas 3 --fs 25 --svg - --format csv closed --qtc 1",
+       "--svg - writes the picture alone: --format has no table to shape"},
+      {vented + "--vents 2", "--vents needs --vent-diameter, the vents' diameter"},
+      {closed + "--qtc 0.33816424",
+       "--qtc 0.33816424: no box gives this Qtc with Qts 0.35; it must lie above 0.33816424 "
+       "and below 10"},
       {closed + "--qtc 1 --from 10 vented --from 20",
        "--from is given twice ('10' and '20'); give it once"},
       {closed + "--qtc 1 --bogus", "unknown option '--bogus'"},
@@ -193,7 +206,7 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
       {closed + "--qtc 1 --from 100 --to 100",
        "the range from 100.00 Hz to 100.00 Hz is empty: --from must be below --to"},
       {closed + "--qtc 1 --from 2000",
-       "the range from 2000.00 Hz to 634.92 Hz is empty: --from must be below --to"},
+       "the range from 2000.00 Hz to 634.92 Hz (by default) is empty: --from must be below --to"},
       {closed + "--qtc 1 --points-per-octave 0",
        "--points-per-octave: '0' is not between 1 and 1000"},
       {closed + "--qtc 1 --points-per-octave 1001",
@@ -242,7 +255,9 @@ TEST(companion, reports_a_failed_design_or_output_with_status_1) {
   const result full =
       companion({"vented", "--qts", "0.4", "--vas", "2", "--fs", "30"}, "/dev/full");
   EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.err, "ovantic-response: cannot write the table to standard output\n");
+  EXPECT_EQ(full.err,
+            "ovantic-response: cannot write the table to standard output: No space left on "
+            "device\n");
 
   // A path is named on one line, whatever bytes it holds.
   const std::string odd = (dir.path / "missing" / "a\nb\x1b[2J.svg").string();
@@ -271,7 +286,9 @@ TEST(companion, answers_help_and_version_on_standard_output) {
        {std::vector<std::string>{"--version"}, {"--help"}, {"closed", "--help"}}) {
     const result full = companion(args, "/dev/full");
     EXPECT_EQ(full.status, 1) << args.back();
-    EXPECT_EQ(full.err, "ovantic-response: cannot write to standard output\n") << args.back();
+    EXPECT_EQ(full.err,
+              "ovantic-response: cannot write to standard output: No space left on device\n")
+        << args.back();
   }
 }
 

@@ -186,7 +186,7 @@ TEST(companion_cut_short, by_a_file_size_limit_fails_as_a_full_disk_does) {
     std::string message;  // after "ovantic-response: "
   } cases[] = {
       {1000, false, "cannot write '@': File too large"},
-      {200000, true, "cannot write the table to standard output"},
+      {200000, true, "cannot write the table to standard output: File too large"},
   };
   for (const auto& c : cases) {
     scratch_dir dir;

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "response/designs.h"
+#include "response/design.h"
+#include "response/request.h"
 
 namespace ovantic {
 

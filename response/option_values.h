@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "response/quoting.h"
 #include "response/units.h"
 
 namespace ovantic {
@@ -33,14 +34,6 @@ std::vector<float> parse_list(std::string_view option, std::string_view text,
 int parse_count(std::string_view option, std::string_view text, int low, int high);
 // A whole number from 1 to 1000.
 int parse_points_per_octave(std::string_view text);
-// `text` for a message: non-printing bytes as \xHH, cut short after `longest` bytes ("...").
-std::string printable(std::string_view text, std::size_t longest);
-// `text` quoted for a message: non-printing bytes as \xHH, a long text cut short.
-std::string quoted(std::string_view text);
-// A file's path quoted for a message as by `quoted`, so that the message stays one line, but
-// whole up to the length of the longest path the system opens.
-std::string quoted_path(std::string_view path);
-
 }  // namespace ovantic
 
 #endif  // OVANTIC_RESPONSE_OPTION_VALUES_H_

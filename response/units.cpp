@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "response/option_values.h"
+#include "response/quoting.h"
 #include "response/response_error.h"
 #include "shell/arithmetic.h"
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "response/designs.h"
+#include "response/design.h"
+#include "response/request.h"
 
 namespace ovantic {
 

@@ -397,17 +397,17 @@ constexpr std::string_view zsh_given_body = R"(  local word
 # with an empty value, since _arguments would take the word for that value.
 _ovantic-response() {
   local curcontext=$curcontext state state_descr line group= word ret=1
-  local -A opt_args spec
+  local -A opt_args argument_of
   local -a given arguments names subcommands=(
 )";
 
-constexpr std::string_view zsh_spec_start = R"(  )
+constexpr std::string_view zsh_words_start = R"(  )
 )";
 
-constexpr std::string_view zsh_spec_middle = R"(  local -i start=1 end=$#words
+constexpr std::string_view zsh_words_middle = R"(  local -i start=1 end=$#words
   _ovantic-response-group
   _ovantic-response-given
-  spec=(
+  argument_of=(
 )";
 
 constexpr std::string_view zsh_place_start = R"(  )
@@ -416,7 +416,7 @@ constexpr std::string_view zsh_place_start = R"(  )
 
 constexpr std::string_view zsh_tail = R"(  esac
   for word in $names; do
-    (( ${given[(Ie)$word]} )) || arguments+=( $spec[$word] )
+    (( ${given[(Ie)$word]} )) || arguments+=( $argument_of[$word] )
   done
   words=( "${(@)words[start,end]}" )
   (( CURRENT -= start - 1 ))
@@ -508,7 +508,7 @@ std::string zsh_subcommand_list() {
 }
 
 // The entries of the array of _arguments words, one for each option, by its name.
-std::string zsh_specs(const std::vector<const option_spec*>& options) {
+std::string zsh_argument_words(const std::vector<const option_spec*>& options) {
   std::string entries;
   for (const option_spec* o : options) {
     entries += "    " + quoted_name(*o) + ' ' + zsh_argument(*o) + '\n';
@@ -550,10 +550,10 @@ std::string zsh_completion(std::span<const option_spec> options) {
   script += zsh_word_list("whole", those(completed, once_in_run));
   script += zsh_given_body;
   script += zsh_subcommand_list();
-  script += zsh_spec_start;
+  script += zsh_words_start;
   script += zsh_word_list("valued", those(completed, takes_value));
-  script += zsh_spec_middle;
-  script += zsh_specs(completed);
+  script += zsh_words_middle;
+  script += zsh_argument_words(completed);
   script += zsh_place_start;
   script += zsh_place_cases(completed);
   return script + std::string(zsh_tail);

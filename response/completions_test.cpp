@@ -77,14 +77,14 @@ std::string unquoted(const std::string& quoted) {
 }
 
 // The _arguments word of each option in the zsh script, by the option's name, unquoted.
-std::map<std::string, std::string> zsh_specs(const std::string& script) {
-  std::map<std::string, std::string> specs;
-  for (const std::string& line : lines_of(section(script, "  spec=(\n", "\n  )"))) {
+std::map<std::string, std::string> zsh_argument_words(const std::string& script) {
+  std::map<std::string, std::string> arguments;
+  for (const std::string& line : lines_of(section(script, "  argument_of=(\n", "\n  )"))) {
     if (!line.starts_with("    '")) continue;
     const std::size_t gap = line.find("' '");
-    specs[unquoted(line.substr(4, gap - 3))] = unquoted(line.substr(gap + 2));
+    arguments[unquoted(line.substr(4, gap - 3))] = unquoted(line.substr(gap + 2));
   }
-  return specs;
+  return arguments;
 }
 
 // The body of the bash case that completes the value of `name`.
@@ -103,7 +103,7 @@ std::string bash_value_body(const std::string& script, const std::string& name) 
 TEST(completions, each_place_offers_the_options_it_takes) {
   const std::string bash = bash_completion(companion_options());
   const std::string zsh = zsh_completion(companion_options());
-  const std::map<std::string, std::string> specs = zsh_specs(zsh);
+  const std::map<std::string, std::string> arguments = zsh_argument_words(zsh);
   for (const std::string place : places) {
     SCOPED_TRACE("place '" + place + "'");
     std::vector<std::string> names = {"--help", "--version"};
@@ -116,8 +116,8 @@ TEST(completions, each_place_offers_the_options_it_takes) {
   // zsh's _arguments repeats an option marked "*", which a list is, and no other.
   for (const option_spec& o : companion_options()) {
     const std::string name(o.name);
-    ASSERT_TRUE(specs.contains(name)) << name;
-    EXPECT_EQ(specs.at(name).starts_with("*" + name), o.arity == option_arity::list) << name;
+    ASSERT_TRUE(arguments.contains(name)) << name;
+    EXPECT_EQ(arguments.at(name).starts_with("*" + name), o.arity == option_arity::list) << name;
   }
 }
 
@@ -139,13 +139,14 @@ TEST(completions, a_value_completes_to_its_choices_a_file_name_or_nothing) {
   EXPECT_EQ(find_any_option("--svg")->value, "FILE");
 
   const std::string bash = bash_completion(companion_options());
-  const std::map<std::string, std::string> specs = zsh_specs(zsh_completion(companion_options()));
+  const std::map<std::string, std::string> arguments =
+      zsh_argument_words(zsh_completion(companion_options()));
   for (const option_spec& o : companion_options()) {
     if (o.arity == option_arity::flag) continue;
     const std::string name(o.name);
     SCOPED_TRACE(name);
     const std::string body = bash_value_body(bash, name);
-    const std::string argument = specs.contains(name) ? specs.at(name) : "(none)";
+    const std::string argument = arguments.contains(name) ? arguments.at(name) : "(none)";
     const std::vector<std::string> choices = words_of(std::string(o.choices));
     if (!choices.empty()) {
       EXPECT_EQ(unescaped_words(between(body, "compgen -W '", "' -- ")), choices) << body;
@@ -239,12 +240,12 @@ TEST(completions, zsh_drops_the_whole_runs_options_only_and_repeats_lists) {
             (std::vector<std::string>{"--help", "--version", "--run"}));
   EXPECT_EQ(words_of(between(zsh, "local -a valued=( ", " )")),
             (std::vector<std::string>{"--run", "--runs", "--group", "--groups", "--open"}));
-  const std::map<std::string, std::string> specs = zsh_specs(zsh);
+  const std::map<std::string, std::string> arguments = zsh_argument_words(zsh);
   for (const char* list : {"--runs", "--groups"}) {
-    EXPECT_TRUE(specs.at(list).starts_with(std::string("*") + list)) << list;
+    EXPECT_TRUE(arguments.at(list).starts_with(std::string("*") + list)) << list;
   }
   for (const char* once : {"--run", "--group", "--shut", "--open"}) {
-    EXPECT_TRUE(specs.at(once).starts_with(once)) << once;
+    EXPECT_TRUE(arguments.at(once).starts_with(once)) << once;
   }
 }
 
@@ -279,7 +280,7 @@ TEST(completions, texts_from_the_table_stay_literal_in_zsh) {
        "(a\\$b c\\'d e\\;f \\`g\\` h\\* i\\\\j k\\:l \\(m\\))"},
       {"--many", "*--many=[a list; 'quoted' \\[x\\]]:N]: "},
   };
-  EXPECT_EQ(zsh_specs(zsh), expected);
+  EXPECT_EQ(zsh_argument_words(zsh), expected);
   EXPECT_EQ(zsh_place_names(zsh, "closed"),
             (std::vector<std::string>{"--help", "--version", "--pick", "--many"}));
   EXPECT_EQ(zsh_place_names(zsh, "vented"),

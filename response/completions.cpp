@@ -34,14 +34,53 @@ bool completable(const option_spec& o) {
   return true;
 }
 
-// The options of `subcommand` that can be completed, in the table's order.
-std::vector<const option_spec*> options_of(std::span<const option_spec> options,
-                                           std::string_view subcommand) {
+// The options that the program reads before the table's, anywhere on the command line.
+constexpr option_spec program_options[] = {
+    {"--help", option_arity::flag, option_scope::both, "",
+     "show the usage, or a subcommand's options, and exit"},
+    {"--version", option_arity::flag, option_scope::both, "",
+     "show the program's name and version and exit"},
+};
+
+// The options to complete: the program's own, then those of `options` that can be
+// completed, in the table's order.
+std::vector<const option_spec*> completed_options(std::span<const option_spec> options) {
   std::vector<const option_spec*> found;
+  for (const option_spec& o : program_options) found.push_back(&o);
   for (const option_spec& o : options) {
-    if (completable(o) && takes(o, subcommand)) found.push_back(&o);
+    if (completable(o)) found.push_back(&o);
   }
   return found;
+}
+
+// The options of `options` that `keep` holds for, in their order.
+template <typename Test>
+std::vector<const option_spec*> those(const std::vector<const option_spec*>& options, Test keep) {
+  std::vector<const option_spec*> found;
+  for (const option_spec* o : options) {
+    if (keep(*o)) found.push_back(o);
+  }
+  return found;
+}
+
+// The options that `place` takes ("" before the first subcommand, or a subcommand).
+std::vector<const option_spec*> options_of(const std::vector<const option_spec*>& options,
+                                           std::string_view place) {
+  return those(options, [place](const option_spec& o) { return takes(o, place); });
+}
+
+// An option given once in the whole command line: one of the whole run's, but a list.
+bool once_in_run(const option_spec& o) {
+  return o.scope == option_scope::both && o.arity != option_arity::list;
+}
+
+// An option given once in each subcommand's group: one of a subcommand's, but a list.
+bool once_in_group(const option_spec& o) {
+  return o.scope != option_scope::both && o.arity != option_arity::list;
+}
+
+bool takes_value(const option_spec& o) {
+  return o.arity != option_arity::flag;
 }
 
 // The words of `text`, separated by spaces.
@@ -66,19 +105,46 @@ std::string single_quoted(std::string_view text) {
   return quoted + "'";
 }
 
-// The choices of `o` separated by spaces, each with a backslash before every character but
-// letters and digits, so that a shell that expands them (compgen -W, zsh's eval of a list
-// of matches) yields each as it is written.
-std::string escaped_choices(const option_spec& o) {
+// `words` separated by spaces, each with a backslash before every character but letters and
+// digits, so that a shell that expands them (compgen -W, zsh's eval of a list of matches)
+// yields each as it is written.
+std::string escaped_words(const std::vector<std::string_view>& words) {
   std::string list;
-  for (const std::string_view choice : words_of(o.choices)) {
+  for (const std::string_view word : words) {
     if (!list.empty()) list += ' ';
-    for (const char c : choice) {
+    for (const char c : word) {
       if (!is_name_letter(c) || c == '-') list += '\\';
       list += c;
     }
   }
   return list;
+}
+
+std::string escaped_choices(const option_spec& o) {
+  return escaped_words(words_of(o.choices));
+}
+
+std::vector<std::string_view> subcommand_names() {
+  std::vector<std::string_view> names;
+  for (const subcommand_spec& sub : companion_subcommands()) names.push_back(sub.name);
+  return names;
+}
+
+// The subcommands as the pattern of a case of either shell: 'closed'|'vented'.
+std::string subcommand_pattern() {
+  std::string pattern;
+  for (const std::string_view name : subcommand_names()) {
+    if (!pattern.empty()) pattern += '|';
+    pattern += single_quoted(name);
+  }
+  return pattern;
+}
+
+// The places of a command line: "" before the first subcommand, then each subcommand.
+std::vector<std::string_view> places() {
+  std::vector<std::string_view> all = {""};
+  for (const std::string_view name : subcommand_names()) all.push_back(name);
+  return all;
 }
 
 // The names of `options` joined by `separator`, each in the form `form` gives.
@@ -101,40 +167,30 @@ std::string quoted_name(const option_spec& o) {
   return single_quoted(o.name);
 }
 
+// The names of `options` between spaces, with a space before the first and after the last,
+// for a match of " --name ". Names that can be completed need no quotes.
+std::string spaced_names(const std::vector<const option_spec*>& options) {
+  std::string names = " ";
+  for (const option_spec* o : options) {
+    names += o->name;
+    names += ' ';
+  }
+  return names;
+}
+
 // ---- bash
 
 constexpr std::string_view bash_head =
     R"(# bash completion for ovantic-response                    -*- shell-script -*-
 # Made from the program's option table by completions_generator: change the table, not this.
 
-# Completes the word under the cursor: a subcommand first, then the options of that
-# subcommand, each offered again only when it takes a list, and after an option its value:
-# one of its choices, a file name, or nothing for a number.
-_ovantic_response()
+# When the word under the cursor is an option's value, sets COMPREPLY to its completions:
+# one of its choices, a file name, or nothing for a number; returns 1 when it is not. Bash
+# splits "--svg=FILE" into three words, "--svg", "=" and "FILE", unless "=" is taken out of
+# COMP_WORDBREAKS; then the value is the part of the word after the "=". A word that begins
+# with "--" is an option, not a value, unless it follows the "=".
+_ovantic_response_value()
 {
-    local cur=${COMP_WORDS[COMP_CWORD]} prev=
-    (( COMP_CWORD > 0 )) && prev=${COMP_WORDS[COMP_CWORD-1]}
-    COMPREPLY=()
-    if (( COMP_CWORD <= 1 )); then
-        if [[ $cur == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W '--help --version' -- "$cur")
-        else
-            mapfile -t COMPREPLY < <(compgen -W )";
-
-constexpr std::string_view bash_subcommand_start = R"( -- "$cur")
-        fi
-        return 0
-    fi
-    local options repeatable
-    case ${COMP_WORDS[1]} in
-)";
-
-// Bash splits "--svg=FILE" into three words, "--svg", "=" and "FILE", unless "=" is taken
-// out of COMP_WORDBREAKS; then the value is the part of the word after the "=".
-constexpr std::string_view bash_value_start = R"(        *)
-            return 0
-            ;;
-    esac
     local option=$prev value=$cur prefix=
     if [[ $cur == = ]]; then
         value=
@@ -143,51 +199,94 @@ constexpr std::string_view bash_value_start = R"(        *)
         (( COMP_CWORD > 2 )) && option=${COMP_WORDS[COMP_CWORD-2]}
     elif [[ $cur == --*=* ]]; then
         option=${cur%%=*} value=${cur#*=} prefix=${cur%%=*}=
+    elif [[ $cur == --* ]]; then
+        return 1
     fi
     case $option in
 )";
 
-constexpr std::string_view bash_tail = R"(        *)
-            option=
+constexpr std::string_view bash_value_tail = R"(        *)
+            return 1
             ;;
     esac
-    if [[ -n $option ]]; then
-        COMPREPLY=("${COMPREPLY[@]/#/"$prefix"}")
-        return 0
-    fi
-    local given=' ' word i
-    for (( i = 2; i < ${#COMP_WORDS[@]}; i++ )); do
+    COMPREPLY=("${COMPREPLY[@]/#/"$prefix"}")
+}
+
+# Reads the words of the command line but the one under the cursor as the program reads
+# them, and sets group to the subcommand whose group holds the cursor (empty before the
+# first subcommand) and given to the options, between spaces, that may not be given again
+# there: those of the whole run given anywhere, and those of a group given in that group.
+# A word after an option that takes a value is its value unless it begins with "--"; the
+# word after its "=" is its value whatever it is.
+_ovantic_response_words()
+{
+)";
+
+constexpr std::string_view bash_words_body = R"(    local word name i pending= inside=' ' after=
+    group= given=' '
+    for (( i = 1; i < ${#COMP_WORDS[@]}; i++ )); do
         word=${COMP_WORDS[i]}
-        (( i != COMP_CWORD )) && [[ $word == --* ]] && given+="${word%%=*} "
+        if (( i == COMP_CWORD )); then
+            pending=
+            continue
+        fi
+        case $pending in
+            next)
+                pending=
+                [[ $word == = ]] && pending=any
+                [[ $word == = || $word != --* ]] && continue
+                ;;
+            any)
+                pending=
+                continue
+                ;;
+        esac
+        case $word in
+)";
+
+constexpr std::string_view bash_words_tail = R"()
+                if (( i < COMP_CWORD )); then
+                    group=$word inside=' '
+                else
+                    after=1
+                fi
+                ;;
+            --*)
+                name=${word%%=*}
+                [[ $word != *=* && $valued == *" $name "* ]] && pending=next
+                if [[ $whole == *" $name "* ]]; then
+                    given+="$name "
+                elif [[ -z $after && $grouped == *" $name "* ]]; then
+                    inside+="$name "
+                fi
+                ;;
+        esac
     done
-    local offered=(--help)
-    for word in $options; do
-        [[ $given == *" $word "* && $repeatable != *" $word "* ]] || offered+=("$word")
+    given+=${inside# }
+}
+
+# Completes the word under the cursor: after an option that takes a value, its value;
+# elsewhere the options that the cursor's place takes (before the first subcommand those of
+# the whole run, after a subcommand its own as well), but those given where they may be
+# given once, and the subcommands, each of which begins another group.
+_ovantic_response()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=
+    (( COMP_CWORD > 0 )) && prev=${COMP_WORDS[COMP_CWORD-1]}
+    COMPREPLY=()
+    _ovantic_response_value && return 0
+    local group given options word offered=()
+    _ovantic_response_words
+    case $group in
+)";
+
+constexpr std::string_view bash_tail = R"(    for word in $options; do
+        [[ $given == *" $word "* ]] || offered+=("$word")
     done
-    mapfile -t COMPREPLY < <(compgen -W "${offered[*]}" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "${offered[*]} $subcommands" -- "$cur")
 }
 complete -F _ovantic_response ovantic-response
 )";
-
-// The case of one subcommand: the options it takes, and those of them that take a list
-// (between spaces, for a match of " --name ").
-std::string bash_subcommand_case(std::span<const option_spec> options, const subcommand_spec& sub) {
-  const std::vector<const option_spec*> taken = options_of(options, sub.name);
-  std::string lists = " ";
-  for (const option_spec* o : taken) {
-    if (o->arity != option_arity::list) continue;
-    lists += o->name;
-    lists += ' ';
-  }
-  std::string c = "        ";
-  c += single_quoted(sub.name);
-  c += ")\n            options=";
-  c += single_quoted(joined(taken, " ", plain_name));
-  c += "\n            repeatable=";
-  c += single_quoted(lists);
-  c += "\n            ;;\n";
-  return c;
-}
 
 // The case for the value of any of `names`, which runs `body` (lines already indented);
 // nothing when `names` is empty.
@@ -199,18 +298,17 @@ std::string bash_value_case(const std::vector<const option_spec*>& names, std::s
 
 // The cases of an option's value: the choices of each option that has them, file names,
 // and nothing for the other options that take a value.
-std::string bash_value_cases(std::span<const option_spec> options) {
+std::string bash_value_cases(const std::vector<const option_spec*>& options) {
   std::string cases;
   std::vector<const option_spec*> files, free;
-  for (const option_spec& o : options) {
-    if (!completable(o)) continue;
-    const value_kind kind = kind_of(o);
-    if (kind == value_kind::file) files.push_back(&o);
-    if (kind == value_kind::free) free.push_back(&o);
+  for (const option_spec* o : options) {
+    const value_kind kind = kind_of(*o);
+    if (kind == value_kind::file) files.push_back(o);
+    if (kind == value_kind::free) free.push_back(o);
     if (kind != value_kind::choices) continue;
-    const std::string words = single_quoted(escaped_choices(o));
+    const std::string words = single_quoted(escaped_choices(*o));
     cases += bash_value_case(
-        {&o}, "            mapfile -t COMPREPLY < <(compgen -W " + words + " -- \"$value\")\n");
+        {o}, "            mapfile -t COMPREPLY < <(compgen -W " + words + " -- \"$value\")\n");
   }
   cases += bash_value_case(files,
                            "            compopt -o filenames 2>/dev/null\n"
@@ -218,13 +316,25 @@ std::string bash_value_cases(std::span<const option_spec> options) {
   return cases + bash_value_case(free, "");
 }
 
-std::string bash_subcommand_names() {
-  std::string names;
-  for (const subcommand_spec& sub : companion_subcommands()) {
-    if (!names.empty()) names += ' ';
-    names += sub.name;
+// The lists that _ovantic_response_words reads the words by: the options that take a value,
+// those given once in the whole command line and those given once in each group.
+std::string bash_word_lists(const std::vector<const option_spec*>& options) {
+  return "    local valued=" + single_quoted(spaced_names(those(options, takes_value))) +
+         "\n    local whole=" + single_quoted(spaced_names(those(options, once_in_run))) +
+         "\n    local grouped=" + single_quoted(spaced_names(those(options, once_in_group))) + "\n";
+}
+
+// The case of each place: the options it takes, and the subcommands that may follow.
+std::string bash_place_cases(const std::vector<const option_spec*>& options) {
+  std::string cases;
+  for (const std::string_view place : places()) {
+    cases += "        " + single_quoted(place) + ")\n            options=";
+    cases += single_quoted(joined(options_of(options, place), " ", plain_name));
+    cases += "\n            ;;\n";
   }
-  return names;
+  return cases +
+         "    esac\n    local subcommands=" + single_quoted(escaped_words(subcommand_names())) +
+         "\n";
 }
 
 // ---- zsh
@@ -233,33 +343,91 @@ constexpr std::string_view zsh_head = R"(#compdef ovantic-response
 # zsh completion for ovantic-response.
 # Made from the program's option table by completions_generator: change the table, not this.
 
-# Completes a subcommand first, then the options of that subcommand with their help, each
-# offered again only when it takes a list, and after an option its value: one of its
-# choices, a file name, or nothing for a number.
+# Sets start and end to the first and the last of the words of the group that holds the
+# cursor, from its subcommand (or the program's name, before the first) to the word before
+# the next subcommand, and group to that subcommand. A word after an option that takes a
+# value (one of valued) is its value unless it begins with "--".
+_ovantic-response-group() {
+)";
+
+constexpr std::string_view zsh_group_body = R"(  local word pending=
+  local -i i
+  for (( i = 2; i <= $#words; i++ )); do
+    word=$words[i]
+    if (( i == CURRENT )) || [[ -n $pending && $word != --* ]]; then
+      pending=
+      continue
+    fi
+    pending=
+    case $word in
+)";
+
+constexpr std::string_view zsh_group_tail = R"()
+        if (( i > CURRENT )); then
+          end=$(( i - 1 ))
+          return
+        fi
+        group=$word start=$i
+        ;;
+      (--*=*) ;;
+      (--*) (( ${valued[(Ie)$word]} )) && pending=1 ;;
+    esac
+  done
+}
+
+# Sets given to the options of the whole run, given once in the command line, that are given
+# outside the words from start to end. A word that begins with "--" is never a value.
+_ovantic-response-given() {
+)";
+
+constexpr std::string_view zsh_given_body = R"(  local word
+  local -i i
+  for (( i = 2; i <= $#words; i++ )); do
+    (( i == CURRENT || (i >= start && i <= end) )) && continue
+    word=${words[i]%%=*}
+    (( ${whole[(Ie)$word]} )) && given+=( $word )
+  done
+}
+
+# Completes as the bash completion does. The words of the cursor's group go to _arguments,
+# which completes a value, and each option once unless it takes a list, with the options
+# that the group takes but those of the whole run given in another group, and the
+# subcommands, each of which begins another group. A word under the cursor that begins with
+# "--" is an option, not the value of the option before it, which is handed on as given
+# with an empty value, since _arguments would take the word for that value.
 _ovantic-response() {
-  local curcontext=$curcontext state state_descr line ret=1
-  local -A opt_args
-  _arguments -C \
-    '(- :)--help[show the usage and exit]' \
-    '(- :)--version[show the program'\''s name and version and exit]' \
-    ': :->subcommand' \
-    '*:: :->option' && ret=0
-  case $state in
-    subcommand)
-      local -a subcommands=(
+  local curcontext=$curcontext state state_descr line group= word ret=1
+  local -A opt_args argument_of
+  local -a given arguments names subcommands=(
 )";
 
-constexpr std::string_view zsh_options_start = R"(      )
-      _describe -t subcommands subcommand subcommands && ret=0
-      ;;
-    option)
-      curcontext=${curcontext%:*:*}:ovantic-response-${words[1]}:
-      case ${words[1]} in
+constexpr std::string_view zsh_words_start = R"(  )
 )";
 
-constexpr std::string_view zsh_tail = R"(      esac
-      ;;
-  esac
+constexpr std::string_view zsh_words_middle = R"(  local -i start=1 end=$#words
+  _ovantic-response-group
+  _ovantic-response-given
+  argument_of=(
+)";
+
+constexpr std::string_view zsh_place_start = R"(  )
+  case $group in
+)";
+
+constexpr std::string_view zsh_tail = R"(  esac
+  for word in $names; do
+    (( ${given[(Ie)$word]} )) || arguments+=( $argument_of[$word] )
+  done
+  words=( "${(@)words[start,end]}" )
+  (( CURRENT -= start - 1 ))
+  if [[ $words[CURRENT] == --* ]] && (( ${valued[(Ie)$words[CURRENT-1]]} )); then
+    words[CURRENT-1]+==
+  fi
+  [[ -n $group ]] && curcontext=${curcontext%:*:*}:ovantic-response-$group:
+  _arguments -C $arguments '*: :->subcommand' && ret=0
+  if [[ $state == subcommand ]]; then
+    _describe -t subcommands subcommand subcommands && ret=0
+  fi
   return ret
 }
 
@@ -325,48 +493,69 @@ std::string zsh_argument(const option_spec& o) {
   return single_quoted(argument);
 }
 
+// The lists that the functions read the words by: the options that take a value and those
+// given once in the whole command line. Names that can be completed need no quotes.
+std::string zsh_word_list(std::string_view name, const std::vector<const option_spec*>& options) {
+  return "  local -a " + std::string(name) + "=( " + joined(options, " ", plain_name) + " )\n";
+}
+
 std::string zsh_subcommand_list() {
   std::string list;
   for (const subcommand_spec& sub : companion_subcommands()) {
-    list += "        " + single_quoted(zsh_message(sub.name) + ":" + std::string(sub.help)) + "\n";
+    list += "    " + single_quoted(zsh_message(sub.name) + ":" + std::string(sub.help)) + "\n";
   }
   return list;
 }
 
-// The case of one subcommand: _arguments with its help and every option it takes.
-std::string zsh_subcommand_case(std::span<const option_spec> options, const subcommand_spec& sub) {
-  std::string c = "        " + single_quoted(sub.name) + ")\n          _arguments \\\n";
-  c +=
-      "            " +
-      single_quoted("(- *)--help[show the options of " + zsh_description(sub.name) + " and exit]") +
-      " \\\n";
-  for (const option_spec* o : options_of(options, sub.name)) {
-    c += "            " + zsh_argument(*o) + " \\\n";
+// The entries of the array of _arguments words, one for each option, by its name.
+std::string zsh_argument_words(const std::vector<const option_spec*>& options) {
+  std::string entries;
+  for (const option_spec* o : options) {
+    entries += "    " + quoted_name(*o) + ' ' + zsh_argument(*o) + '\n';
   }
-  return c + "            && ret=0\n          ;;\n";
+  return entries;
+}
+
+// The case of each place: the names of the options it takes.
+std::string zsh_place_cases(const std::vector<const option_spec*>& options) {
+  std::string cases;
+  for (const std::string_view place : places()) {
+    cases += "    (" + single_quoted(place) + ")\n      names=( ";
+    cases += joined(options_of(options, place), " ", plain_name) + " )\n      ;;\n";
+  }
+  return cases;
 }
 
 }  // namespace
 
 std::string bash_completion(std::span<const option_spec> options) {
+  const std::vector<const option_spec*> completed = completed_options(options);
   std::string script(bash_head);
-  script += single_quoted(bash_subcommand_names());
-  script += bash_subcommand_start;
-  for (const subcommand_spec& sub : companion_subcommands()) {
-    script += bash_subcommand_case(options, sub);
-  }
-  script += bash_value_start;
-  script += bash_value_cases(options);
+  script += bash_value_cases(completed);
+  script += bash_value_tail;
+  script += bash_word_lists(completed);
+  script += bash_words_body;
+  script += "            " + subcommand_pattern();
+  script += bash_words_tail;
+  script += bash_place_cases(completed);
   return script + std::string(bash_tail);
 }
 
 std::string zsh_completion(std::span<const option_spec> options) {
+  const std::vector<const option_spec*> completed = completed_options(options);
   std::string script(zsh_head);
+  script += zsh_group_body;
+  script += "      (" + subcommand_pattern();
+  script += zsh_group_tail;
+  script += zsh_word_list("whole", those(completed, once_in_run));
+  script += zsh_given_body;
   script += zsh_subcommand_list();
-  script += zsh_options_start;
-  for (const subcommand_spec& sub : companion_subcommands()) {
-    script += zsh_subcommand_case(options, sub);
-  }
+  script += zsh_words_start;
+  script += zsh_word_list("valued", those(completed, takes_value));
+  script += zsh_words_middle;
+  script += zsh_argument_words(completed);
+  script += zsh_place_start;
+  script += zsh_place_cases(completed);
   return script + std::string(zsh_tail);
 }
 

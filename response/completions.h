@@ -12,15 +12,18 @@
 
 namespace ovantic {
 
-// The bash completion script for the companion's subcommands with `options`: the
-// subcommand first, then the options of that subcommand, each offered again only when it
-// is a list, and after an option its value: one of its choices, a file name for a FILE, or
+// The bash completion script for the companion with `options`, which reads the command
+// line as scan_words does: before the first subcommand it offers the options of the whole
+// run, after a subcommand those and the subcommand's own, and the subcommands anywhere,
+// each beginning another group, with --help and --version. An option is not offered where
+// it was given once already (one of the whole run anywhere, a group's in its group) unless
+// it is a list. After an option its value: one of its choices, a file name for a FILE, or
 // nothing. Every text from the table stays literal text in the script. An option whose name
 // is not "--" and letters, digits and dashes is left out, since no shell word completes it.
 std::string bash_completion(std::span<const option_spec> options);
 
 // The zsh completion script (for `compinit`, as file _ovantic-response) that completes as
-// bash_completion does, with each option's help as its description.
+// bash_completion does, with each option's help as its description and each subcommand's.
 std::string zsh_completion(std::span<const option_spec> options);
 
 // The completion script for `shell`, "bash" or "zsh", from the companion's own options;

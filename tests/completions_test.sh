@@ -53,31 +53,75 @@ check() {
   check_at $(($# - 1)) "$expected" "$@"
 }
 
+# check_among OFFERED NOT_OFFERED WORD...: as check, for a reply too long to write out: each
+# word of OFFERED is among the replies, and no word of NOT_OFFERED.
+check_among() {
+  local offered=$1 not_offered=$2 word missing=
+  shift 2
+  local got
+  got=" $(replies $(($# - 1)) "$@") "
+  for word in $offered; do
+    [[ $got == *" $word "* ]] || missing+=" $word"
+  done
+  for word in $not_offered; do
+    [[ $got != *" $word "* ]] || missing+=" not $word"
+  done
+  if [ -z "$missing" ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAILED: %s\n  wanted:%s\n  got:   %s\n' "$(printf '[%s]' "$@")" "$missing" "$got"
+  fi
+}
+
 p=ovantic-response
-# The subcommand, or the options taken before one.
-check 'closed vented' $p ''
+# Before a subcommand: the options of the whole run and the subcommands.
+check_among '--help --version --driver --format closed vented' '--qtc --vb --fb' $p ''
 check 'vented' $p v
-check '--help --version' $p -
-check '' $p open --
-# The options of each subcommand and no other's.
+check '--vas --vent-wall --version' $p --v
+check '--qes --qms --qts' $p closedx --q
+# After one: its own options, the whole run's, and the subcommands again.
+check_among '--help --version --driver --qtc --vb --filled closed vented' '--f3 --fb' \
+  $p closed --qtc 1 ''
 check '--f3 --fb --format --from --fs' $p vented --f
 check '--filled --format --from --fs' $p closed --f
 check '' $p vented --fil
 check '--height --help' $p closed --h
+check '--alignment' $p closed --qtc 1 vented --al
+check 'closed' $p vented --vb 1 c
 # Each once, unless it takes a list; given before or after the cursor, or as --name=value.
 check '--qes --qms --qtc' $p closed --qts 1 --qtc 1 --q
-check '--vas --vb --vent-wall' $p closed --vb=1 --v
+check '--vas --vb --vent-wall --version' $p closed --vb=1 --v
 check '--qes --qms --qtc' $p closed --qts = 1 --q
 check '' $p closed --filled --fi
 check_at 2 '--f3 --fb --format --from' $p vented --f --fs 30
+# An option of the whole run once in the whole command line, wherever it was given.
+check '--qes --qms --qtc --qts' $p --driver x.toml closed --q
+check '' $p --format csv closed --fo
+check '' $p closed --format csv vented --fo
+check_at 2 '' $p closed --fo vented --format=csv
+check '--height' $p --help closed --he
+# A subcommand's option once in each group: again in the next, given there or not.
+check '' $p vented --fb 30 --fb
+check '--fb' $p vented --fb 30 closed --qtc 1 vented --fb
+check_at 2 '--fb' $p vented --fb vented --fb 30
+check '--filled' $p closed --filled vented closed --fi
+# A value is no subcommand, and a word that begins with "--" is no value but after "=".
+check '--qes --qms --qts' $p --driver closed --q
+check '--qes --qms --qts' $p --svg = closed --q
+check '--qes --qms --qts' $p --svg --driver closed --q
+check '--qtc --qts' $p closed --svg --qt
 # A value: the choices, in each form bash hands over; file names; nothing for a number.
 check 'csv json text' $p closed --format ''
 check 'json' $p vented --format j
 check 'csv json text' $p closed --format =
 check 'json' $p closed --format = j
 check '--format=csv' $p closed --format=c
+check 'csv json text' $p --format ''
+check 'all b4 bl4 c4 cd4 lr4 qb3 sbb4' $p closed --qtc 1 vented --alignment ''
 check 'closed.svg driver.toml drivers my\ box.svg' $p closed --svg ''
 check 'driver.toml drivers' $p vented --svg = d
+check 'driver.toml drivers' $p --driver d
 check 'my\ box.svg' $p closed --svg m
 check '' $p closed --qts ''
 check '' $p vented --points-per-octave 2

@@ -86,14 +86,17 @@ std::string help_text(std::span<const std::string_view> words) {
   typed_options unused;
   add_options(app, "", unused);
   app.footer(main_notes);
+  std::vector<typed_options> also_unused(companion_subcommands().size());
+  std::size_t i = 0;
   for (const subcommand_spec& spec : companion_subcommands()) {
-    const std::string name(spec.name);
-    CLI::App* sub = app.add_subcommand(name, std::string(spec.help));
-    typed_options also_unused;
-    add_options(*sub, spec.name, also_unused);
+    CLI::App* sub = app.add_subcommand(std::string(spec.name), std::string(spec.help));
+    add_options(*sub, spec.name, also_unused[i++]);
     sub->footer(output_notes);
-    if (std::find(words.begin(), words.end(), spec.name) != words.end()) {
-      return sub->help(program_name);
+  }
+  // The help of the first subcommand on the command line, or the program's.
+  for (const std::string_view word : words) {
+    for (CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+      if (sub->get_name() == word) return sub->help(program_name);
     }
   }
   return app.help();

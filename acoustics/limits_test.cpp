@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -53,6 +54,12 @@ std::vector<double> sweep(double centre, int octaves, int per_octave) {
     f.push_back(centre * std::exp2(static_cast<double>(i) / per_octave));
   }
   return f;
+}
+
+// The driver `d` at `f` in the closed box of `c` and in its vented one.
+std::array<operating_point, 2> both_boxes(const driver_model& d, const design& c, double f) {
+  return {closed_operating_point(d, c.closed, volts, f),
+          vented_operating_point(d, c.vented, c.vent_area, volts, f)};
 }
 
 // x0 = Bl e Cms / Re: the cone's static displacement (rms) under the drive on its suspension.
@@ -242,12 +249,8 @@ TEST(operating_point, level_does_not_depend_on_the_cone_area_for_the_same_vas_qe
       other.sd *= scale;
       EXPECT_NEAR(passband_spl_1w(other), passband_spl_1w(c.driver), 1e-12) << c.name;
       for (const double f : sweep(c.driver.fs, 4, 2)) {
-        const operating_point a[] = {
-            closed_operating_point(c.driver, c.closed, volts, f),
-            vented_operating_point(c.driver, c.vented, c.vent_area, volts, f)};
-        const operating_point b[] = {
-            closed_operating_point(other, c.closed, volts, f),
-            vented_operating_point(other, c.vented, c.vent_area, volts, f)};
+        const std::array<operating_point, 2> a = both_boxes(c.driver, c, f);
+        const std::array<operating_point, 2> b = both_boxes(other, c, f);
         for (int i = 0; i < 2; ++i) {
           EXPECT_NEAR(b[i].spl_db, a[i].spl_db, 1e-9) << c.name << " at " << f << " Hz";
           EXPECT_NEAR(b[i].excursion_m * scale / a[i].excursion_m, 1.0, 1e-12) << c.name << f;
@@ -268,12 +271,8 @@ TEST(operating_point, the_coil_inductance_acts_through_the_current) {
     driver_model with_le = c.driver;
     with_le.le = 1.5e-3;
     for (const double f : sweep(c.driver.fs, 14, 2)) {
-      const operating_point a[] = {
-          closed_operating_point(c.driver, c.closed, volts, f),
-          vented_operating_point(c.driver, c.vented, c.vent_area, volts, f)};
-      const operating_point b[] = {
-          closed_operating_point(with_le, c.closed, volts, f),
-          vented_operating_point(with_le, c.vented, c.vent_area, volts, f)};
+      const std::array<operating_point, 2> a = both_boxes(c.driver, c, f);
+      const std::array<operating_point, 2> b = both_boxes(with_le, c, f);
       for (int i = 0; i < 2; ++i) {
         const double za = std::abs(a[i].impedance), zb = std::abs(b[i].impedance);
         EXPECT_NEAR(b[i].excursion_m * zb / (a[i].excursion_m * za), 1.0, 1e-12) << c.name << f;
@@ -389,9 +388,7 @@ TEST(operating_point, stays_finite_far_beyond_a_millihertz_and_a_megahertz) {
   };
   for (const design& c : extremes) {
     for (const double f : sweep(1.0, 200, 1)) {
-      const operating_point points[] = {
-          closed_operating_point(c.driver, c.closed, volts, f),
-          vented_operating_point(c.driver, c.vented, c.vent_area, volts, f)};
+      const std::array<operating_point, 2> points = both_boxes(c.driver, c, f);
       for (const operating_point& p : points) {
         EXPECT_TRUE(std::isfinite(p.spl_db)) << c.name << " at " << f << " Hz";
         EXPECT_TRUE(std::isfinite(p.excursion_m) && p.excursion_m > 0.0) << c.name << f;

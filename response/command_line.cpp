@@ -36,17 +36,17 @@ constexpr const char* main_notes =
 // Declares the options that `place` takes ("closed", "vented", or "" for the whole run's),
 // bound to `o`.
 void add_options(CLI::App& app, std::string_view place, typed_options& o) {
-  for (const option_spec& spec : companion_options()) {
-    if (!takes(spec, place)) continue;
-    const std::string name(spec.name);
-    if (spec.arity == option_arity::flag) {
-      app.add_flag(name, o.flags[name], std::string(spec.help));
+  for (const option_spec& entry : companion_options()) {
+    if (!takes(entry, place)) continue;
+    const std::string name(entry.name);
+    if (entry.arity == option_arity::flag) {
+      app.add_flag(name, o.flags[name], std::string(entry.help));
       continue;
     }
-    CLI::Option* added = spec.arity == option_arity::one
-                             ? app.add_option(name, o.singles[name], std::string(spec.help))
-                             : app.add_option(name, o.values[name], std::string(spec.help));
-    added->allow_extra_args(false)->type_name(std::string(spec.value));
+    CLI::Option* added = entry.arity == option_arity::one
+                             ? app.add_option(name, o.singles[name], std::string(entry.help))
+                             : app.add_option(name, o.values[name], std::string(entry.help));
+    added->allow_extra_args(false)->type_name(std::string(entry.value));
   }
 }
 
@@ -88,9 +88,9 @@ std::string help_text(std::span<const std::string_view> words) {
   app.footer(main_notes);
   std::vector<typed_options> also_unused(companion_subcommands().size());
   std::size_t i = 0;
-  for (const subcommand_spec& spec : companion_subcommands()) {
-    CLI::App* sub = app.add_subcommand(std::string(spec.name), std::string(spec.help));
-    add_options(*sub, spec.name, also_unused[i++]);
+  for (const subcommand_spec& entry : companion_subcommands()) {
+    CLI::App* sub = app.add_subcommand(std::string(entry.name), std::string(entry.help));
+    add_options(*sub, entry.name, also_unused[i++]);
     sub->footer(output_notes);
   }
   // The help of the first subcommand on the command line, or the program's.

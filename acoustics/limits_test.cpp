@@ -251,7 +251,7 @@ TEST(operating_point, level_does_not_depend_on_the_cone_area_for_the_same_vas_qe
       for (const double f : sweep(c.driver.fs, 4, 2)) {
         const std::array<operating_point, 2> a = both_boxes(c.driver, c, f);
         const std::array<operating_point, 2> b = both_boxes(other, c, f);
-        for (int i = 0; i < 2; ++i) {
+        for (std::size_t i = 0; i < a.size(); ++i) {
           EXPECT_NEAR(b[i].spl_db, a[i].spl_db, 1e-9) << c.name << " at " << f << " Hz";
           EXPECT_NEAR(b[i].excursion_m * scale / a[i].excursion_m, 1.0, 1e-12) << c.name << f;
           EXPECT_NEAR(std::abs(b[i].impedance - a[i].impedance), 0.0,
@@ -273,7 +273,7 @@ TEST(operating_point, the_coil_inductance_acts_through_the_current) {
     for (const double f : sweep(c.driver.fs, 14, 2)) {
       const std::array<operating_point, 2> a = both_boxes(c.driver, c, f);
       const std::array<operating_point, 2> b = both_boxes(with_le, c, f);
-      for (int i = 0; i < 2; ++i) {
+      for (std::size_t i = 0; i < a.size(); ++i) {
         const double za = std::abs(a[i].impedance), zb = std::abs(b[i].impedance);
         EXPECT_NEAR(b[i].excursion_m * zb / (a[i].excursion_m * za), 1.0, 1e-12) << c.name << f;
         EXPECT_NEAR(b[i].spl_db + 20.0 * std::log10(zb), a[i].spl_db + 20.0 * std::log10(za), 1e-9)

@@ -190,19 +190,6 @@ void read_ratio(const std::string& text, double (&ratio)[3]) {
   }
 }
 
-// The unit a length's text names: the letters that end it; a bare number's is millimetres.
-unit unit_written(std::string_view text) {
-  std::size_t start = text.size();
-  while (start > 0 && ((text[start - 1] >= 'a' && text[start - 1] <= 'z') ||
-                       (text[start - 1] >= 'A' && text[start - 1] <= 'Z'))) {
-    --start;
-  }
-  for (const unit_entry& e : unit_table()) {
-    if (e.measures == dimension::length && e.symbol == text.substr(start)) return e.id;
-  }
-  return unit::millimetre;
-}
-
 // The unit of the first length of the build given, and whether one was given in inches.
 void note_length_units(const typed_run& o, build_request& b) {
   std::vector<std::string> order = o.run.order;
@@ -215,7 +202,7 @@ void note_length_units(const typed_run& o, build_request& b) {
         option != "--vent-wall") {
       continue;
     }
-    const unit u = unit_written(*o.one(option));
+    const unit u = written_unit_of(option, *o.one(option), find_any_option(option)->default_unit);
     if (first) b.shown = u;
     first = false;
     if (u == unit::inch) b.inches_too = true;

@@ -178,4 +178,8 @@ double parse_measure(std::string_view option, std::string_view text, unit defaul
   return value;
 }
 
+unit written_unit_of(std::string_view option, std::string_view text, unit default_unit) {
+  return written_unit(option, text, scan_number(text).rest, default_unit, unit_rule::optional);
+}
+
 }  // namespace ovantic

@@ -67,6 +67,10 @@ enum class unit_rule { optional, required };
 double parse_measure(std::string_view option, std::string_view text, unit default_unit,
                      unit_rule rule = unit_rule::optional);
 
+// The unit that `text`, a quantity that parse_measure accepts in `default_unit`, is written
+// in: the unit it names, or `default_unit` for a bare number.
+unit written_unit_of(std::string_view option, std::string_view text, unit default_unit);
+
 }  // namespace ovantic
 
 #endif  // OVANTIC_RESPONSE_UNITS_H_

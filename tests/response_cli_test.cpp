@@ -574,6 +574,24 @@ TEST(companion, works_out_the_box_to_cut) {
             std::string::npos);
   EXPECT_EQ(cube.out.find("was not given"), std::string::npos);
 
+  // Lengths in the unit of the first one given, with inches beside them when one was in
+  // inches: 1 cu ft is a 12 in cube, and 28316.85 cm^3 / (30 cm x 30.48 cm) = 30.97 cm deep.
+  const std::vector<std::string> one_foot = {"closed", "--qts", "0.35", "--vas", "3",  "--fs",
+                                             "25",     "--vb",  "1",    "--to",  "400"};
+  const auto box_of = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), one_foot.begin(), one_foot.end());
+    return companion(more);
+  };
+  const result inches = box_of({"--ratio", "1:1:1", "--wall", "0.75in"});
+  EXPECT_NE(inches.out.find("# design 1 inside: 12.00 in x 12.00 in x 12.00 in,"),
+            std::string::npos)
+      << inches.out;
+  const result mixed = box_of({"--height", "30cm", "--width", "12in"});
+  EXPECT_NE(mixed.out.find("# design 1 inside: 30.00 cm (11.81 in) x 30.48 cm (12.00 in) x "
+                           "30.97 cm (12.19 in),"),
+            std::string::npos)
+      << mixed.out;
+
   const std::vector<std::string> vented = {
       "vented", "--qts", "0.4", "--vas", "2", "--fs", "30", "--vent-diameter", "2", "--to", "400"};
   const auto with = [&](std::vector<std::string> more) {

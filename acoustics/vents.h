@@ -9,8 +9,8 @@
 #define OVANTIC_ACOUSTICS_VENTS_H_
 
 #include <cmath>
+#include <concepts>
 #include <optional>
-#include <type_traits>
 
 namespace ovantic {
 
@@ -40,18 +40,23 @@ inline constexpr double fit_search_tolerance = 1e-9;
 // ends whatever its tolerance.
 inline constexpr int fit_search_max_halvings = 2200;
 
-// The largest d in [lo, hi] with length(d) + d <= depth: the widest vent that, at the length
-// `length` gives it, fits the depth (say, at a fixed tuning). Requires length(d) + d to rise
-// with d over the bracket, as k d^2 - 0.74 d + d does for any k > 0 and d > 0.
-// Gives hi when the whole bracket fits; nothing when lo does not fit, the bracket is not finite
-// with lo <= hi, or depth is NaN; otherwise a d that fits, within `tolerance` below the largest
-// (a tolerance that is not positive, or NaN, narrows to neighbouring doubles). A NaN length does
-// not fit.
-template <typename Length>
-requires std::is_invocable_r_v<double, const Length&, double> std::optional<double>
-largest_fitting_diameter(const Length& length, double depth, double lo, double hi,
-                         double tolerance = fit_search_tolerance) {
-  const auto fits = [&](double d) { return static_cast<double>(length(d)) + d <= depth; };
+// The largest d in [lo, hi] with length(d) + d <= depth(d, length(d)): the widest vent that,
+// at the length `length` gives it, fits the internal depth of the box that vents of diameter d
+// and that length make (their own volume is part of the box's; a box of fixed size ignores
+// both). Requires length(d) + d - depth(d, length(d)) to rise with d over the bracket, as it
+// does for a length at a fixed tuning, k d^2 - 0.74 d with k > 0 and d > 0, in a box whose depth
+// grows more slowly than that.
+// Gives hi when the whole bracket fits; nothing when lo does not fit or the bracket is not
+// finite with lo <= hi; otherwise a d that fits, within `tolerance` below the largest (a
+// tolerance that is not positive, or NaN, narrows to neighbouring doubles). A NaN length or
+// depth does not fit.
+template <std::invocable<double> Length, std::invocable<double, double> Depth>
+std::optional<double> largest_fitting_diameter(const Length& length, const Depth& depth, double lo,
+                                               double hi, double tolerance = fit_search_tolerance) {
+  const auto fits = [&](double d) {
+    const double l = static_cast<double>(length(d));
+    return l + d <= static_cast<double>(depth(d, l));
+  };
   if (!(std::isfinite(lo) && std::isfinite(hi) && lo <= hi) || !fits(lo)) {
     return std::nullopt;
   }

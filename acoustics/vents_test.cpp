@@ -97,6 +97,11 @@ double closed_form_root(const tuning& t, double depth) {
   return 2.0 * depth / (0.26 + std::sqrt(0.26 * 0.26 + 4.0 * a * depth));
 }
 
+// The depth of a box of fixed size, which the vents' own volume leaves as it is.
+auto fixed_depth(double depth) {
+  return [depth](double, double) { return depth; };
+}
+
 TEST(largest_fitting_diameter, finds_the_root_of_the_vent_length_quadratic) {
   const struct {
     tuning t;
@@ -108,11 +113,32 @@ TEST(largest_fitting_diameter, finds_the_root_of_the_vent_length_quadratic) {
   for (const auto& c : cases) {
     const auto length = [&c](double d) { return c.t.length(d); };
     const double root = closed_form_root(c.t, c.depth);
-    const std::optional<double> d = largest_fitting_diameter(length, c.depth, 1.0, 1000.0);
+    const std::optional<double> d =
+        largest_fitting_diameter(length, fixed_depth(c.depth), 1.0, 1000.0);
     ASSERT_TRUE(d.has_value()) << "depth " << c.depth;
     EXPECT_LE(*d, root * (1.0 + 1e-15)) << "depth " << c.depth;
     EXPECT_GE(*d, root - fit_search_tolerance - root * 1e-15) << "depth " << c.depth;
     EXPECT_LE(length(*d) + *d, c.depth);
+  }
+}
+
+// In a box that grows with its vents, a cube of the tuning's volume to which they add their
+// own, the widest vent is wider than the one that the net cube's depth allows (the closed
+// form), and is the widest: a vent a tolerance wider does not fit.
+TEST(largest_fitting_diameter, finds_the_widest_vent_of_a_box_that_grows_with_it) {
+  const tuning cases[] = {{50.0, 35.0, 1.0}, {100.0, 25.0, 2.0}, {8.0, 60.0, 1.0}};
+  for (const tuning& t : cases) {
+    const double net_mm3 = t.litres * 1e6;
+    const auto length = [&t](double d) { return t.length(d); };
+    const auto depth = [net_mm3](double d, double l) {
+      return std::cbrt(net_mm3 + 0.25 * 3.141592653589793 * d * d * l);
+    };
+    const std::optional<double> d = largest_fitting_diameter(length, depth, 1.0, 1000.0);
+    ASSERT_TRUE(d.has_value()) << t.litres << " L";
+    EXPECT_GT(*d, closed_form_root(t, std::cbrt(net_mm3)) * (1.0 + 1e-9)) << t.litres << " L";
+    EXPECT_LE(length(*d) + *d, depth(*d, length(*d))) << t.litres << " L";
+    const double wider = *d + 2.0 * fit_search_tolerance;
+    EXPECT_GT(length(wider) + wider, depth(wider, length(wider))) << t.litres << " L";
   }
 }
 
@@ -123,19 +149,22 @@ double same_as_diameter(double d) {
 TEST(largest_fitting_diameter, ends_of_the_bracket_and_bad_input) {
   const auto nothing = [](double) { return 0.0; };
   const auto nan_past_0_3 = [](double d) { return d > 0.3 ? nan : 0.0; };
-  EXPECT_EQ(largest_fitting_diameter(nothing, 1.0, 0.0, 0.5), 0.5) << "the whole bracket fits";
-  EXPECT_NEAR(largest_fitting_diameter(nan_past_0_3, 1.0, 0.0, 0.5).value_or(-1.0), 0.3, 1e-9)
+  EXPECT_EQ(largest_fitting_diameter(nothing, fixed_depth(1.0), 0.0, 0.5), 0.5)
+      << "the whole bracket fits";
+  EXPECT_NEAR(largest_fitting_diameter(nan_past_0_3, fixed_depth(1.0), 0.0, 0.5).value_or(-1.0),
+              0.3, 1e-9)
       << "a NaN length does not fit";
   const struct {
     const char* name;
     std::optional<double> got;
   } none[] = {
-      {"not even lo fits", largest_fitting_diameter(nothing, 0.1, 0.2, 0.5)},
-      {"lo above hi", largest_fitting_diameter(nothing, 1.0, 0.5, 0.2)},
-      {"NaN lo", largest_fitting_diameter(nothing, 1.0, nan, 0.5)},
-      {"infinite hi", largest_fitting_diameter(nothing, 1.0, 0.0, inf)},
-      {"NaN depth", largest_fitting_diameter(nothing, nan, 0.0, 0.5)},
-      {"NaN length", largest_fitting_diameter([](double) { return nan; }, 1.0, 0.0, 0.5)},
+      {"not even lo fits", largest_fitting_diameter(nothing, fixed_depth(0.1), 0.2, 0.5)},
+      {"lo above hi", largest_fitting_diameter(nothing, fixed_depth(1.0), 0.5, 0.2)},
+      {"NaN lo", largest_fitting_diameter(nothing, fixed_depth(1.0), nan, 0.5)},
+      {"infinite hi", largest_fitting_diameter(nothing, fixed_depth(1.0), 0.0, inf)},
+      {"NaN depth", largest_fitting_diameter(nothing, fixed_depth(nan), 0.0, 0.5)},
+      {"NaN length",
+       largest_fitting_diameter([](double) { return nan; }, fixed_depth(1.0), 0.0, 0.5)},
   };
   for (const auto& c : none) {
     EXPECT_FALSE(c.got.has_value()) << c.name;
@@ -145,7 +174,9 @@ TEST(largest_fitting_diameter, ends_of_the_bracket_and_bad_input) {
   // with 2 d <= 0.3, which is 0.15 since doubling is exact. Taken as a function reference.
   const double widest = std::numeric_limits<double>::max();
   for (const double tolerance : {0.0, -1.0, nan}) {
-    EXPECT_EQ(largest_fitting_diameter(same_as_diameter, 0.3, -widest, widest, tolerance), 0.15)
+    EXPECT_EQ(
+        largest_fitting_diameter(same_as_diameter, fixed_depth(0.3), -widest, widest, tolerance),
+        0.15)
         << "tolerance " << tolerance;
   }
 }

@@ -28,19 +28,19 @@ std::string volume_text(double cubic_metres) {
          fixed_text(cubic_metres * litres_per_cubic_metre, 2) + " L)";
 }
 
-// The conversation's vent length (inches) as metres, for `count` vents of `diameter` metres.
+// The conversation's vent length (inches) as metres, for `count` vents of `diameter` metres;
+// infinite, a vent that fits nowhere, where the formula gives no length above zero.
 double length_of(const response_design& d, int count, double diameter_m) {
   const float inches = static_cast<float>(diameter_m / metres_per_inch);
   try {
     const float length = vent_length_for_diameter(d.vb, *d.fb, inches, static_cast<double>(count));
-    return static_cast<double>(length) * metres_per_inch;
+    return length > 0.0f ? static_cast<double>(length) * metres_per_inch : HUGE_VAL;
   } catch (const arithmetic_fault&) {
     return HUGE_VAL;
   }
 }
 
-// What fits where the vents do not: the widest vent at the same tuning and count, whose
-// length is above zero, and the most vents of the same diameter.
+// The inside of a box of `gross` m³: from the two dimensions given, or in the ratio.
 std::optional<box_dimensions> inside_of(const build_request& b, double gross) {
   if (b.height || b.width || b.depth) {
     return dimensions_from_two(gross, {b.height, b.width, b.depth});
@@ -48,14 +48,18 @@ std::optional<box_dimensions> inside_of(const build_request& b, double gross) {
   return dimensions_for_ratio(gross, {b.ratio[0], b.ratio[1], b.ratio[2]});
 }
 
+// The gross volume of the design's box with vents that take `vents` m³ of their own.
+std::optional<gross_volume> gross_of(const build_request& b, const response_design& d,
+                                     double vents) {
+  const double net = static_cast<double>(d.vb) * cubic_metres_per_cubic_foot;
+  return gross_volume_for(net, {b.displacement.value_or(0.0), vents, b.bracing_percent});
+}
+
 // The inside's depth of the design's box with `count` vents of `diameter` and `length`
 // (metres), whose own volume is part of the gross volume; 0 where no box holds it.
 double depth_with_vents(const build_request& b, const response_design& d, int count,
                         double diameter, double length) {
-  const double net = static_cast<double>(d.vb) * cubic_metres_per_cubic_foot;
-  const double vents = vent_displacement(count, diameter, b.vent_wall, length);
-  const auto volume =
-      gross_volume_for(net, {b.displacement.value_or(0.0), vents, b.bracing_percent});
+  const auto volume = gross_of(b, d, vent_displacement(count, diameter, b.vent_wall, length));
   if (!volume) return 0.0;
   const auto inside = inside_of(b, volume->gross);
   return inside ? inside->depth : 0.0;
@@ -72,25 +76,21 @@ vent_fit fit_of(const build_request& b, const response_design& d, double depth) 
   fit.depth_needed = depth_needed(diameter, length);
   fit.fits = vent_fits(diameter, length, depth);
   if (fit.fits) return fit;
-  const auto fits_with = [&](int count, double dm) {
-    const double l = length_of(d, count, dm);
-    return l > 0.0 && vent_fits(dm, l, depth_with_vents(b, d, count, dm, l));
+  const auto vent_length = [&](double dm) { return length_of(d, v.count, dm); };
+  const auto box_depth = [&](double dm, double l) {
+    return depth_with_vents(b, d, v.count, dm, l);
   };
   // The narrowest vent whose length is above zero: 2360 N D^2 / (V fb^2) = 0.74 D, in the
-  // conversation's millimetres and litres; between it and the given one, by bisection.
+  // conversation's millimetres and litres; the widest that fits lies between it and the given.
   const double litres = static_cast<double>(d.vb) * 28.321;
   const double fb = static_cast<double>(*d.fb);
-  double low = 0.74 * litres * fb * fb / (2360.0 * v.count) * 1e-3 * (1.0 + 1e-6);
-  double high = diameter;
-  if (low < high && fits_with(v.count, low)) {
-    for (int i = 0; i < 60; ++i) {
-      const double middle = 0.5 * (low + high);
-      (fits_with(v.count, middle) ? low : high) = middle;
-    }
-    fit.largest_diameter = static_cast<float>(low / metres_per_inch);
+  const double narrowest = 0.74 * litres * fb * fb / (2360.0 * v.count) * 1e-3 * (1.0 + 1e-6);
+  if (const auto widest = largest_fitting_diameter(vent_length, box_depth, narrowest, diameter)) {
+    fit.largest_diameter = static_cast<float>(*widest / metres_per_inch);
   }
   for (int n = v.count - 1; n >= 1 && !fit.fewer_vents; --n) {
-    if (fits_with(n, diameter)) fit.fewer_vents = n;
+    const double l = length_of(d, n, diameter);
+    if (vent_fits(diameter, l, depth_with_vents(b, d, n, diameter, l))) fit.fewer_vents = n;
   }
   return fit;
 }
@@ -194,15 +194,13 @@ std::string length_text(double metres, const build_request& settings) {
 
 design_build build_for(const response_request& r, const response_design& d, std::size_t number) {
   const build_request& b = r.build;
-  const double net = static_cast<double>(d.vb) * cubic_metres_per_cubic_foot;
   double vents = 0.0;
   if (d.vent && d.vent->length > 0.0f) {
     vents =
         vent_displacement(d.vent->count, static_cast<double>(d.vent->diameter) * metres_per_inch,
                           b.vent_wall, static_cast<double>(d.vent->length) * metres_per_inch);
   }
-  const auto volume =
-      gross_volume_for(net, {b.displacement.value_or(0.0), vents, b.bracing_percent});
+  const auto volume = gross_of(b, d, vents);
   if (!volume) throw usage_error(design_name(number) + ": its gross volume cannot be worked out");
   const auto inside = inside_of(b, volume->gross);
   if (!inside) {

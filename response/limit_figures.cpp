@@ -1,6 +1,5 @@
 #include "response/limit_figures.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -55,6 +54,13 @@ struct row_values {
   }
 };
 
+// The highest of `sign * field` around row `i`, refined between its grid neighbours.
+value_at refined(const design_limits& d, const row_values& v, std::size_t i,
+                 double limit_values::*field, double sign) {
+  return refine([&](double f) { return limits_at(d, f).*field; },
+                v.range.first + static_cast<std::int64_t>(i), v.range, sign);
+}
+
 // The grid point where `sign * field` is highest, refined.
 value_at extreme(const design_limits& d, const row_values& v, double limit_values::*field,
                  double sign) {
@@ -62,8 +68,7 @@ value_at extreme(const design_limits& d, const row_values& v, double limit_value
   for (std::size_t i = 1; i < v.rows.size(); ++i) {
     if (sign * v.at(i, field) > sign * v.at(best, field)) best = i;
   }
-  return refine([&](double f) { return limits_at(d, f).*field; },
-                v.range.first + static_cast<std::int64_t>(best), v.range, sign);
+  return refined(d, v, best, field, sign);
 }
 
 // The local maxima of the impedance at the grid points, refined, lowest frequency first.
@@ -72,8 +77,7 @@ std::vector<value_at> impedance_peaks(const design_limits& d, const row_values& 
   const auto field = &limit_values::impedance_ohm;
   for (std::size_t i = 1; i + 1 < v.rows.size(); ++i) {
     if (v.at(i, field) > v.at(i - 1, field) && v.at(i, field) >= v.at(i + 1, field)) {
-      found.push_back(refine([&](double f) { return limits_at(d, f).impedance_ohm; },
-                             v.range.first + static_cast<std::int64_t>(i), v.range, 1.0));
+      found.push_back(refined(d, v, i, field, 1.0));
     }
   }
   return found;
@@ -89,8 +93,7 @@ std::optional<value_at> impedance_minimum_above(const design_limits& d, const ro
     if (!best || v.at(i, field) < v.at(*best, field)) best = i;
   }
   if (!best) return std::nullopt;
-  return refine([&](double f) { return limits_at(d, f).impedance_ohm; },
-                v.range.first + static_cast<std::int64_t>(*best), v.range, -1.0);
+  return refined(d, v, *best, field, -1.0);
 }
 
 const char* limit_name(limit_kind kind) {

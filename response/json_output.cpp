@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "response/fixed_text.h"
 #include "shell/byte_stream.h"
@@ -14,7 +15,7 @@ namespace {
 using json = nlohmann::ordered_json;
 
 // The number that `text` prints, so that the document holds what the text shows.
-double number_of(const std::string& text) {
+double number_of(std::string_view text) {
   double value = 0.0;
   std::from_chars(text.data(), text.data() + text.size(), value);
   return value;
@@ -158,7 +159,7 @@ json design_json(std::size_t number, const design_result& r) {
 double held(float value) {
   char text[32];
   const char* end = std::to_chars(text, text + sizeof text, value).ptr;
-  return number_of(std::string(text, static_cast<std::size_t>(end - text)));
+  return number_of(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 // A value in SI brought back to the unit it is shown in, without the last bits that the
@@ -166,7 +167,7 @@ double held(float value) {
 double tidy(double value) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 12);
-  return number_of(std::string(text, static_cast<std::size_t>(end.ptr - text)));
+  return number_of(std::string_view(text, static_cast<std::size_t>(end.ptr - text)));
 }
 
 json optional_number(const std::optional<double>& value, double scale = 1.0) {

@@ -15,26 +15,6 @@ namespace {
 constexpr panel_kind limit_panels[] = {panel_kind::spl, panel_kind::excursion, panel_kind::port,
                                        panel_kind::max_spl, panel_kind::impedance};
 
-const char* panel_name(panel_kind kind) {
-  switch (kind) {
-    case panel_kind::level:
-      return "level";
-    case panel_kind::delay:
-      return "delay";
-    case panel_kind::spl:
-      return "spl";
-    case panel_kind::excursion:
-      return "excursion";
-    case panel_kind::port:
-      return "port";
-    case panel_kind::max_spl:
-      return "max-spl";
-    case panel_kind::impedance:
-      return "impedance";
-  }
-  return "";
-}
-
 bool has_data(const picture_design& d, panel_kind kind) {
   if (kind == panel_kind::level || kind == panel_kind::delay) return d.model.has_value();
   if (!d.limits) return false;
@@ -67,7 +47,7 @@ std::vector<panel_kind> chosen_panels(std::span<const picture_design> designs,
   if (!asked.empty()) {
     for (const panel_kind kind : asked) {
       if (!any_data(designs, kind)) {
-        throw usage_error(std::string("--panels: no design has data for the ") + panel_name(kind) +
+        throw usage_error("--panels: no design has data for the " + std::string(panel_name(kind)) +
                           " panel");
       }
     }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "acoustics/alignments.h"
@@ -75,6 +77,25 @@ struct build_request {
 
 // The picture's panels.
 enum class panel_kind { level, delay, spl, excursion, port, max_spl, impedance };
+
+// Every panel once, by the name that --panels takes.
+inline constexpr std::pair<std::string_view, panel_kind> panel_names[] = {
+    {"level", panel_kind::level},
+    {"delay", panel_kind::delay},
+    {"spl", panel_kind::spl},
+    {"excursion", panel_kind::excursion},
+    {"port", panel_kind::port},
+    {"max-spl", panel_kind::max_spl},
+    {"impedance", panel_kind::impedance},
+};
+
+// The name that --panels takes for `kind`.
+inline std::string_view panel_name(panel_kind kind) {
+  for (const auto& [name, k] : panel_names) {
+    if (k == kind) return name;
+  }
+  return "";
+}
 
 inline constexpr double default_drive_volts = 2.83;
 

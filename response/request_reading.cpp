@@ -104,22 +104,13 @@ vent_request vent_of(const typed_options& o) {
 }
 
 std::vector<panel_kind> panels_of(const typed_run& o) {
-  static constexpr std::pair<std::string_view, panel_kind> names[] = {
-      {"level", panel_kind::level},
-      {"delay", panel_kind::delay},
-      {"spl", panel_kind::spl},
-      {"excursion", panel_kind::excursion},
-      {"port", panel_kind::port},
-      {"max-spl", panel_kind::max_spl},
-      {"impedance", panel_kind::impedance},
-  };
   std::vector<panel_kind> panels;
   const std::string* text = o.one("--panels");
   if (text == nullptr) return panels;
   for (const std::string_view item : split_list("--panels", *text)) {
-    const auto found = std::find_if(std::begin(names), std::end(names),
+    const auto found = std::find_if(std::begin(panel_names), std::end(panel_names),
                                     [&](const auto& n) { return n.first == item; });
-    if (found == std::end(names)) {
+    if (found == std::end(panel_names)) {
       throw usage_error("--panels: " + ovantic::quoted(item) +
                         " is not a panel: level, delay, spl, excursion, port, max-spl or "
                         "impedance");

@@ -611,6 +611,42 @@ TEST(companion, works_out_the_box_to_cut) {
   EXPECT_NE(tight.out.find("# warning: design 1: its vents do not fit"), std::string::npos);
 }
 
+// Where the vents do not fit, what would is worked out, and each suggestion does fit when it
+// is asked for, while a little more does not: the diameter 0.01 in wider, one vent more, the
+// depth 0.1 mm shallower.
+TEST(companion, suggests_vents_and_depths_that_fit) {
+  const auto fit_line = [](const std::string& vents, const std::string& depth) {
+    const result r =
+        companion(words_of("vented --qts 0.38 --vas 42L --fs 32 --height 400 --to 300 " + vents +
+                           " --depth " + depth));
+    EXPECT_EQ(r.status, 0) << vents << " " << r.err;
+    const std::size_t start = r.out.find("# design 1 vents with a diameter of air behind them");
+    return start == std::string::npos ? r.out
+                                      : r.out.substr(start, r.out.find('\n', start) - start);
+  };
+  const std::string three = "--vent-diameter 2 --vents 3";
+  EXPECT_EQ(fit_line(three, "200"),
+            "# design 1 vents with a diameter of air behind them need 465.3 mm of the inside's "
+            "200.0 mm depth: they do not fit; at this tuning a diameter of 1.30 in fits; 1 of "
+            "these vents fits; or make the inside 465.3 mm deep");
+  const struct {
+    std::string vents, depth;
+    bool fits;
+  } asked[] = {
+      {"--vent-diameter 1.30 --vents 3", "200", true},
+      {"--vent-diameter 1.31 --vents 3", "200", false},
+      {"--vent-diameter 2 --vents 1", "200", true},
+      {"--vent-diameter 2 --vents 2", "200", false},
+      {three, "465.3", true},
+      {three, "465.2", false},
+  };
+  for (const auto& a : asked) {
+    const std::string line = fit_line(a.vents, a.depth);
+    EXPECT_EQ(line.ends_with(" depth: they fit"), a.fits) << a.vents << " in " << a.depth << "\n"
+                                                          << line;
+  }
+}
+
 // The default range runs from the grid point at or below a quarter of the lowest -3 dB figure
 // (the formulas' or the curve's, its first rise included) to the one at or above eight times
 // the highest resonance or tuning: 1000 * 2^(k / 24) Hz for the k that the logarithms give.
@@ -702,7 +738,8 @@ TEST(companion, writes_csv_and_json_that_readers_take_as_they_are) {
 TEST(companion, warns_of_designs_that_cannot_be_built_or_mean_little) {
   const struct {
     const char* args;
-    const char* figures;  // a line as the conversation prints it, or ""
+    const char*
+        figures;  // a line as the conversation prints it, a figure behind the warning, or ""
     const char* warning;
   } cases[] = {
       {"closed --qts 0.35 --vas 3 --fs 25 --qtc 0.3", "# Vb = -13.69 cu ft\n",
@@ -719,6 +756,17 @@ TEST(companion, warns_of_designs_that_cannot_be_built_or_mean_little) {
       {"vented --qts 0.4 --vas 2 --fs 30 --vent-diameter 0.5", "",
        "its vents are too narrow for its tuning: a vent of 0.50 in comes out -0.07 in long; give "
        "a wider --vent-diameter or more --vents"},
+      // c / (2 (L + 0.74 D)) = 343 / (2 (82.8 + 0.74 x 50.8) mm) = 1425 Hz, below the top.
+      {"vented --qts 0.4 --vas 2 --fs 30 --vent-diameter 2 --to 2000",
+       "first pipe resonance 1425.0 Hz\n",
+       "its vents resonate as pipes at 1425.0 Hz, inside the table's range, where the box's model "
+       "does not hold"},
+      // The speed goes with the drive: 2.83^2 / 5.6 = 1.43 W gives 29.31 m/s at its peak, so
+      // 17 m/s comes at 1.43 x (17 / 29.31)^2 = 0.48 W.
+      {"vented --qes 0.42 --qms 4 --vas 1.5 --fs 32 --re 5.6 --vent-diameter 1 --to 300",
+       "peak vent air speed 29.31 m/s",
+       "its vents reach their speed limit at 0.48 W, below the 1.43 W of the drive: give wider or "
+       "more vents"},
   };
   for (const auto& c : cases) {
     const result text = companion(words_of(c.args));
@@ -734,6 +782,14 @@ TEST(companion, warns_of_designs_that_cannot_be_built_or_mean_little) {
     EXPECT_EQ(csv.err, std::string("ovantic-response: warning: design 1: ") + c.warning + "\n")
         << c.args;
     EXPECT_EQ(csv.out.rfind("frequency_hz", 0), 0u) << c.args;
+  }
+  // The same vents with the pipe resonance above the table, and at a drive they can take.
+  for (const char* args : {"vented --qts 0.4 --vas 2 --fs 30 --vent-diameter 2 --to 1000",
+                           "vented --qes 0.42 --qms 4 --vas 1.5 --fs 32 --re 5.6 --vent-diameter 1 "
+                           "--to 300 --drive 1"}) {
+    const result quiet = companion(words_of(args));
+    EXPECT_EQ(quiet.status, 0) << args << "\n" << quiet.err;
+    EXPECT_EQ(quiet.out.find("# warning"), std::string::npos) << args << "\n" << quiet.out;
   }
 }
 

@@ -28,6 +28,8 @@ int hex_digit(char c) {
   return -1;
 }
 
+}  // namespace
+
 std::string unescape(const std::string& line) {
   std::string bytes;
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -63,6 +65,8 @@ std::string unescape(const std::string& line) {
   }
   return bytes;
 }
+
+namespace {
 
 std::string read_file(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -107,7 +111,8 @@ session parse_case(const std::string& text) {
 }
 
 session run_executable(const std::string& executable, const std::string& input,
-                       const std::vector<std::string>& args, const std::string& out_path) {
+                       const std::vector<std::string>& args, const std::string& out_path,
+                       const std::string& working_dir) {
   char dir_template[] = "/tmp/ovantic-e2e-XXXXXX";
   const char* dir = mkdtemp(dir_template);
   if (dir == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -123,6 +128,7 @@ session run_executable(const std::string& executable, const std::string& input,
                                    0600);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
+  if (!working_dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_dir.c_str());
   // OVANTIC_E2E_WRAPPER, when set, is a command (words split at blanks) that runs the
   // executable, such as a memory checker.
   std::vector<std::string> words;

@@ -25,12 +25,18 @@ struct session {
 // Parses a case file's text; throws std::runtime_error on a malformed line.
 session parse_case(const std::string& text);
 
+// The bytes that one line of a case file stands for: \n, \r, \t, \\ and \xHH unescaped.
+// Throws std::runtime_error on a bad escape.
+std::string unescape(const std::string& line);
+
 // Runs `executable` with `args`, `input` on its standard input (a file), and captures the
 // rest; through the command in OVANTIC_E2E_WRAPPER when that is set. Standard output goes
-// to the file `out_path` instead when one is given (and is then not captured). A run that
-// has not ended after a minute is killed, and its status is -1.
+// to the file `out_path` instead when one is given (and is then not captured). The program
+// runs in `working_dir` when one is given. A run that has not ended after a minute is
+// killed, and its status is -1.
 session run_executable(const std::string& executable, const std::string& input,
-                       const std::vector<std::string>& args = {}, const std::string& out_path = "");
+                       const std::vector<std::string>& args = {}, const std::string& out_path = "",
+                       const std::string& working_dir = "");
 
 // Shows control bytes, so that a failure message is readable.
 std::string visible(const std::string& bytes);

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "disk/signal_cleanup.h"
-#include "shell/byte_stream.h"
+#include "shell/fd_stream.h"
 
 namespace ovantic {
 namespace {

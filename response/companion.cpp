@@ -8,7 +8,7 @@
 #include "response/command_line.h"
 #include "response/response_error.h"
 #include "response/run.h"
-#include "shell/byte_stream.h"
+#include "shell/fd_stream.h"
 
 namespace ovantic {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "disk/signal_cleanup.h"
 #include "response/companion.h"
-#include "shell/byte_stream.h"
+#include "shell/fd_stream.h"
 
 int main(int argc, char** argv) {
   ovantic::ignore_output_signals();

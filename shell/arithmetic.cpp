@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "shell/byte_stream.h"
-#include "shell/program_end.h"
 
 namespace ovantic {
 namespace {
@@ -24,9 +23,10 @@ void check_numbers(double a, double b) {
   if (std::isnan(a) || std::isnan(b)) raise(fp_condition::invalid_operation);
 }
 
-fd_sink standard_error{2};
+// Outside every scope the messages go nowhere: whoever runs a calculation opens one.
+null_sink nowhere;
 // Changed only by diagnostics_scope.
-byte_sink* diagnostics = &standard_error;
+byte_sink* diagnostics = &nowhere;
 
 void diagnose(std::string_view text) {
   diagnostics->write(text);
@@ -127,28 +127,6 @@ diagnostics_scope::diagnostics_scope(byte_sink& sink) : previous_(diagnostics) {
 
 diagnostics_scope::~diagnostics_scope() {
   diagnostics = previous_;
-}
-
-int arithmetic_stop(fp_condition condition) {
-  std::string_view code, text;
-  int status = 0;
-  switch (condition) {
-    case fp_condition::invalid_operation:
-      code = "01", text = "invalid", status = exit_invalid_operation;
-      break;
-    case fp_condition::division_by_zero:
-      code = "03", text = "divide by 0", status = exit_division_by_zero;
-      break;
-    case fp_condition::overflow:
-      code = "04", text = "overflow", status = exit_overflow;
-      break;
-  }
-  diagnose("\nrun-time error M61");
-  diagnose(code);
-  diagnose(": MATH\n- floating-point error: ");
-  diagnose(text);
-  diagnose("\n");
-  return status;
 }
 
 }  // namespace ovantic

@@ -16,7 +16,7 @@ class byte_sink;
 enum class fp_condition { invalid_operation, division_by_zero, overflow };
 
 // Thrown at the first armed condition; the program runner turns it into the arithmetic
-// stop. Nothing between the throw and the runner writes anything.
+// stop (arithmetic_stop.h). Nothing between the throw and the runner writes anything.
 struct arithmetic_fault {
   fp_condition condition;
 };
@@ -83,14 +83,15 @@ inline real log10(real x) {
   return log10(x.value());
 }
 
-// Sends the arithmetic's messages (the domain messages of sqrt, pow and log10 and the stop
-// message) to `sink` for as long as it lives; outside every scope they go to standard
-// error. Scopes nest, and each gives back the destination it found.
+// Sends the domain messages of sqrt, pow and log10 to `sink` for as long as it lives;
+// outside every scope they go nowhere. Scopes nest, and each gives back the destination it
+// found. The arithmetic does no input or output of its own.
 //
 // This is the one route of those messages. The formulas do not take the sink as a
 // parameter: the messages come from deep inside an expression (a pow in the middle of a
 // product), and a sink passed through every formula would stand between the reader and the
-// formula. Whoever starts a calculation, the program runner or the companion, opens a scope.
+// formula. Whoever starts a calculation, the program runner (on standard error) or the
+// companion, opens a scope.
 class diagnostics_scope {
  public:
   explicit diagnostics_scope(byte_sink& sink);
@@ -101,11 +102,6 @@ class diagnostics_scope {
  private:
   byte_sink* previous_;
 };
-
-// Writes the stop message for `condition` where the diagnostics go and yields the exit
-// status that goes with it (129, 131 or 132). The caller delivers pending output and ends
-// the program.
-int arithmetic_stop(fp_condition condition);
 
 }  // namespace ovantic
 

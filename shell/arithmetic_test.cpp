@@ -144,26 +144,5 @@ TEST(math_functions, answer_every_argument_with_a_result_or_a_message) {
   }
 }
 
-TEST(arithmetic_stop, writes_the_stop_message_and_yields_the_status) {
-  static const struct {
-    fp_condition condition;
-    const char* message;
-    int status;
-  } cases[] = {
-      {fp_condition::invalid_operation,
-       "\nrun-time error M6101: MATH\n- floating-point error: invalid\n", 129},
-      {fp_condition::division_by_zero,
-       "\nrun-time error M6103: MATH\n- floating-point error: divide by 0\n", 131},
-      {fp_condition::overflow, "\nrun-time error M6104: MATH\n- floating-point error: overflow\n",
-       132},
-  };
-  for (const auto& c : cases) {
-    string_sink errors;
-    const diagnostics_scope scope(errors);
-    EXPECT_EQ(arithmetic_stop(c.condition), c.status);
-    EXPECT_EQ(errors.text, c.message);
-  }
-}
-
 }  // namespace
 }  // namespace ovantic

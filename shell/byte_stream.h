@@ -1,8 +1,10 @@
 // Byte sources and sinks: where the program's input comes from and its output goes.
 //
 // The console, the arithmetic's messages and the program runner stand on these and on
-// nothing else of each other. The file-descriptor versions serve the real program; the
-// in-memory ones let tests and the fuzzer run whole sessions in-process.
+// nothing else of each other. The interfaces and the in-memory versions here touch no
+// system call, so that the calculations can stand on them too; the file-descriptor
+// versions that serve the real program are in fd_stream.h. The in-memory ones let tests
+// and the fuzzer run whole sessions in-process.
 #ifndef OVANTIC_SHELL_BYTE_STREAM_H_
 #define OVANTIC_SHELL_BYTE_STREAM_H_
 
@@ -39,38 +41,6 @@ class byte_sink {
   virtual int write_error() const { return 0; }
   // Some write failed: what was written since is lost.
   bool failed() const { return write_error() != 0; }
-};
-
-// Writes all of `data` to `fd`, going on after a partial write or an interruption and
-// waiting on a descriptor that whoever started the program left non-blocking; false when
-// the descriptor takes no more (a closed pipe, a full disk), with errno saying why (EIO
-// when the descriptor took nothing and gave no reason).
-bool write_all(int fd, const char* data, std::size_t size);
-
-// A file descriptor as source or sink (standard input, output and error). Both wait on a
-// descriptor that whoever started the program left non-blocking.
-class fd_source final : public byte_source {
- public:
-  explicit fd_source(int fd) : fd_(fd) {}
-  std::size_t read(char* buffer, std::size_t capacity) override;
-  bool ready() override;
-  void give_back(std::size_t unread) override;
-
- private:
-  int fd_;
-};
-
-// After a failed write (a closed pipe, a full disk) the sink drops the rest.
-class fd_sink final : public byte_sink {
- public:
-  explicit fd_sink(int fd) : fd_(fd) {}
-  using byte_sink::write;
-  void write(const char* data, std::size_t size) override;
-  int write_error() const override { return error_; }
-
- private:
-  int fd_;
-  int error_ = 0;
 };
 
 // Yields the bytes of `input`, at most `chunk` at a time, then the end of input. The text

@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-#include "shell/byte_stream.h"
+#include "shell/fd_stream.h"
 #include "shell/program.h"
 
 int main() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/arithmetic.h"
+#include "shell/arithmetic_stop.h"
 #include "shell/byte_stream.h"
 #include "shell/console.h"
 #include "shell/menu.h"
@@ -48,7 +49,7 @@ int run_program(byte_source& in, byte_sink& out, byte_sink& errors, bool interac
     if (end.input_ended && interactive) con->write("\n");
   } catch (const arithmetic_fault& fault) {
     // The stop message comes first, then whatever output is still pending.
-    status = arithmetic_stop(fault.condition);
+    status = arithmetic_stop(fault.condition, errors);
     stopped = true;
   }
   con->flush();

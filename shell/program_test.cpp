@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "shell/arithmetic_stop.h"
 #include "shell/byte_stream.h"
 
 namespace ovantic {
@@ -77,6 +78,26 @@ TEST(run_program, ends_with_a_line_end_at_a_terminal_only_at_the_end_of_input) {
     EXPECT_EQ(run_program(batch_in, batch_out, errors, false), c.status) << c.input;
     EXPECT_EQ(run_program(terminal_in, terminal_out, errors, true), c.status) << c.input;
     EXPECT_EQ(terminal_out.text, batch_out.text + (c.input_ended ? "\n" : "")) << c.input;
+  }
+}
+
+TEST(arithmetic_stop, writes_the_stop_message_and_yields_the_status) {
+  static const struct {
+    fp_condition condition;
+    const char* message;
+    int status;
+  } cases[] = {
+      {fp_condition::invalid_operation,
+       "\nrun-time error M6101: MATH\n- floating-point error: invalid\n", 129},
+      {fp_condition::division_by_zero,
+       "\nrun-time error M6103: MATH\n- floating-point error: divide by 0\n", 131},
+      {fp_condition::overflow, "\nrun-time error M6104: MATH\n- floating-point error: overflow\n",
+       132},
+  };
+  for (const auto& c : cases) {
+    string_sink errors;
+    EXPECT_EQ(arithmetic_stop(c.condition, errors), c.status);
+    EXPECT_EQ(errors.text, c.message);
   }
 }
 

@@ -125,4 +125,16 @@ max_output max_output_of(const operating_point& point, double volts, double re,
   return {point.spl_db + 10.0 * std::log10(tightest.headroom), tightest.power_w, tightest.limit};
 }
 
+std::string_view limit_name(limit_kind kind) {
+  switch (kind) {
+    case limit_kind::thermal:
+      return "thermal";
+    case limit_kind::excursion:
+      return "excursion";
+    case limit_kind::vent:
+      return "vent";
+  }
+  return "";
+}
+
 }  // namespace ovantic

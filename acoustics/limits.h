@@ -14,6 +14,7 @@
 #define OVANTIC_ACOUSTICS_LIMITS_H_
 
 #include <complex>
+#include <string_view>
 
 #include "acoustics/driver.h"
 #include "acoustics/transfer.h"
@@ -60,6 +61,9 @@ struct power_limits {
 };
 
 enum class limit_kind { thermal, excursion, vent };
+
+// The limit's name, as every output names it: "thermal", "excursion", "vent".
+std::string_view limit_name(limit_kind kind);
 
 struct max_output {
   double spl_db;     // the highest level the limits allow

@@ -7,8 +7,18 @@
 
 namespace ovantic {
 
-inline constexpr double cubic_metres_per_cubic_foot = 0.028316846592;
+// By definition: 1 in = 0.0254 m, so 1 in² = 0.00064516 m², and 1 ft = 0.3048 m, so
+// 1 ft³ = 0.028316846592 m³.
 inline constexpr double metres_per_inch = 0.0254;
+inline constexpr double square_metres_per_square_inch = 0.00064516;
+inline constexpr double cubic_metres_per_cubic_foot = 0.028316846592;
+inline constexpr double metres_per_millimetre = 0.001;
+inline constexpr double metres_per_centimetre = 0.01;
+inline constexpr double square_metres_per_square_centimetre = 0.0001;
+inline constexpr double cubic_metres_per_litre = 0.001;
+inline constexpr double henries_per_millihenry = 0.001;
+inline constexpr double henries_per_microhenry = 0.000001;
+inline constexpr double kilograms_per_gram = 0.001;
 
 // The air: its density (kg/m^3) and the speed of sound in it (m/s), at room temperature.
 inline constexpr double air_density = 1.204;

@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "response/command_line.h"
-#include "response/response_error.h"
+#include "response/command_line/command_line.h"
+#include "response/common/response_error.h"
 #include "response/run.h"
 #include "shell/fd_stream.h"
 

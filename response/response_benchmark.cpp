@@ -53,38 +53,45 @@ int main(int argc, char** argv) {
   if (repeats < 1) repeats = 1;
 
   // Ten designs a table, the driver and its range the same as every run of its kind.
-  const auto request = [](box_kind kind, float qts, float vas, float fs, float from) {
+  const auto request = [](box_kind kind, float qts, float vas, float fs, double from) {
     response_request r;
-    r.groups.push_back(group_of_kind(kind));
-    r.driver.qts = qts;
-    r.driver.vas = vas;
-    r.driver.fs = fs;
-    r.from = from;
-    r.to = from * 1024.0f;  // 10 octaves: 241 rows
+    study& s = r.asked;
+    s.groups.push_back({});
+    s.groups[0].kind = kind;
+    s.driver.conversation.qts = qts;
+    s.driver.conversation.vas = vas;
+    s.driver.conversation.fs = fs;
+    s.range.from = from;
+    s.range.to = from * 1024.0;  // 10 octaves: 241 rows
     return r;
   };
-  response_request closed = request(box_kind::closed, 0.35f, 3.0f, 25.0f, 20.0f);
-  for (int i = 0; i < 10; ++i)
-    closed.groups[0].designs.push_back({design_by::qtc, 0.5f + 0.1f * static_cast<float>(i)});
-  response_request vented = request(box_kind::vented, 0.4f, 2.0f, 30.0f, 10.0f);
-  for (int i = 0; i < 10; ++i)
-    vented.groups[0].designs.push_back({design_by::volume, 1.0f + 0.5f * static_cast<float>(i)});
+  response_request closed = request(box_kind::closed, 0.35f, 3.0f, 25.0f, 20.0);
+  for (int i = 0; i < 10; ++i) {
+    closed.asked.groups[0].designs.push_back({design_by::qtc, 0.5f + 0.1f * static_cast<float>(i)});
+  }
+  response_request vented = request(box_kind::vented, 0.4f, 2.0f, 30.0f, 10.0);
+  for (int i = 0; i < 10; ++i) {
+    vented.asked.groups[0].designs.push_back(
+        {design_by::volume, 1.0f + 0.5f * static_cast<float>(i)});
+  }
 
   // A driver with every parameter, in 16 vented boxes with a vent each.
-  response_request limits = request(box_kind::vented, 0.38f, 1.48f, 32.0f, 10.0f);
-  limits.to = 1000.0f;
-  limits.points_per_octave = 96;
-  limits.extras.qes = 0.42;
-  limits.extras.qms = 4.0;
-  limits.extras.re = 5.6;
-  limits.extras.sd = 0.022;
-  limits.extras.xmax = 0.006;
-  limits.extras.pe = 80.0;
-  limits.extras.le = 0.0009;
-  limits.groups[0].vent.diameter = 2.0f;
+  response_request limits = request(box_kind::vented, 0.38f, 1.48f, 32.0f, 10.0);
+  study_driver& driver = limits.asked.driver;
+  limits.asked.range.to = 1000.0;
+  limits.asked.range.points_per_octave = 96;
+  driver.qes = 0.42;
+  driver.qms = 4.0;
+  driver.re = 5.6;
+  driver.sd = 0.022;
+  driver.xmax = 0.006;
+  driver.pe = 80.0;
+  driver.le = 0.0009;
+  limits.asked.groups[0].vents.diameter_in = 2.0f;
   limits.limits_asked = true;
   for (int i = 0; i < 16; ++i) {
-    limits.groups[0].designs.push_back({design_by::volume, 0.8f + 0.2f * static_cast<float>(i)});
+    limits.asked.groups[0].designs.push_back(
+        {design_by::volume, 0.8f + 0.2f * static_cast<float>(i)});
   }
 
   std::printf("10 designs, 24 points per octave, 10 octaves (241 rows), %d repeats\n", repeats);

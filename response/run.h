@@ -1,16 +1,13 @@
-// One run of the companion after its command line is read: the designs, the figures read off
-// their curves, the range of the table, the picture and the table itself.
+// One run of the companion after its command line is read: the engine works out the study,
+// then the output is written in the asked format, and the picture put in place.
 #ifndef OVANTIC_RESPONSE_RUN_H_
 #define OVANTIC_RESPONSE_RUN_H_
 
-#include "response/request.h"
+#include "response/common/request.h"
 
 namespace ovantic {
 
 class byte_sink;
-
-// The most rows a table may have.
-inline constexpr long long max_rows = 100000;
 
 // Works out everything the request asks for, then writes the output in the request's format
 // to `out` (warnings that have no place there to `errors`), then puts the picture in place

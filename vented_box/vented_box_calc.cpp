@@ -46,10 +46,11 @@ float vent_length_for_diameter(real vb, real fb, real vent_diameter, real vents)
   // Worked in litres and millimetres: 28.321 litres to the cubic foot, 25.4 mm to the inch.
   // The tuning term and the second use of the diameter are kept at 32 bits. One vent's
   // 2360 * 1 is 2360 exactly, so the count changes nothing for the conversation's vent.
-  const real t = store(2360.0 * vents / (28.321 * vb * fb * fb));
+  const real t =
+      store(vent_formula_tuning * vents / (vent_formula_litres_per_cubic_foot * vb * fb * fb));
   const real u = 25.4 * vent_diameter;
   const real u_32 = store(u);
-  return store((u * t * u_32 - u_32 * 0.74) * 0.03937007874015748);
+  return store((u * t * u_32 - u_32 * vent_formula_end_correction) * 0.03937007874015748);
 }
 
 namespace {

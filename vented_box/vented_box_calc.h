@@ -39,6 +39,12 @@ float fb_for_volume(real vas, real vb, real fs);
 // The volume that gives the cut-off f3, the inverse of f3_for_volume.
 float volume_for_f3(real vas, real f3, real fs);
 
+// The vent formula's constants: L = tuning N D^2 / (V fb^2) - end_correction D, with V in
+// litres (at the formula's own litres to the cubic foot) and L and D in millimetres.
+inline constexpr double vent_formula_tuning = 2360.0;
+inline constexpr double vent_formula_end_correction = 0.74;
+inline constexpr double vent_formula_litres_per_cubic_foot = 28.321;
+
 // The length of a round vent of the given diameter that tunes a box of volume vb to fb, one
 // of `vents` equal vents that share the tuning (2360 N D^2 / (V fb^2) - 0.74 D in litres and
 // millimetres). Small diameters give negative lengths, which are returned as they are.

@@ -1,0 +1,49 @@
+// From a design's net volume to a box to cut: its gross volume with the allowances, the
+// inside's dimensions, the outside and the boards of a butt-jointed box, and whether its
+// vents fit, with what would fit where they do not; and what its vents do wrong over the
+// table's range.
+#ifndef OVANTIC_ENGINE_BUILD_FIGURES_H_
+#define OVANTIC_ENGINE_BUILD_FIGURES_H_
+
+#include <optional>
+#include <vector>
+
+#include "acoustics/box.h"
+#include "engine/design.h"
+#include "engine/grid.h"
+#include "engine/limit_figures.h"
+#include "engine/problems.h"
+#include "engine/study.h"
+
+namespace ovantic {
+
+// Whether a straight vent on the baffle, with a diameter of air behind its inner end, fits
+// the inside's depth, and what would fit where it does not.
+struct vent_fit {
+  double depth_needed = 0.0;  // m: the vent's length and one diameter
+  bool fits = false;
+  std::optional<double> largest_diameter;  // m: the widest vent that fits at this tuning
+  std::optional<int> fewer_vents;          // the most vents of this diameter that fit, fewer
+};
+
+struct design_build {
+  gross_volume volume;  // m^3
+  cut_list box;         // the inside, the outside and the boards
+  std::optional<vent_fit> fit;
+  std::vector<design_warning> warnings;
+};
+
+// The build of `design`, which has a response. Throws a study_error where no gross volume
+// can be worked out, where the inside's dimensions cannot hold it, or where the boards are
+// too thick for it.
+design_build build_for(const study_build& settings, const design& d);
+
+// What a design's vents do wrong over the table's range: a pipe resonance inside it, a speed
+// limit reached below the drive. Nothing for a design without vents or with vents too narrow
+// for its tuning, which has its own warning.
+std::vector<design_warning> vent_warnings(const study& s, const design& d, const grid_range& range,
+                                          const std::optional<limit_figures>& limits);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_ENGINE_BUILD_FIGURES_H_

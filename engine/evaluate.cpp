@@ -1,0 +1,104 @@
+#include "engine/evaluate.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace ovantic {
+namespace {
+
+constexpr double not_given = std::numeric_limits<double>::quiet_NaN();
+constexpr double degrees_per_radian = 180.0 / std::numbers::pi;
+
+// The level and the impedance do not depend on the cone's area for a given Vas, Qes and
+// Re; without a known area the circuit is worked with this one, and nothing that depends on
+// it is shown.
+constexpr double stand_in_area = 0.05;  // m^2
+
+std::optional<design_circuit> circuit_for(const study& s, const study_group& g) {
+  const limit_columns columns = available_columns(s, g);
+  if (!columns.any()) return std::nullopt;
+  const study_driver& x = s.driver;
+  design_circuit d;
+  d.kind = g.kind;
+  d.driver = {*x.qes,
+              *x.qms,
+              static_cast<double>(x.conversation.vas) * cubic_metres_per_cubic_foot,
+              static_cast<double>(x.conversation.fs),
+              *x.re,
+              x.sd.value_or(stand_in_area),
+              x.le};
+  d.volts = s.volts;
+  d.limits = {x.pe.value_or(not_given), x.xmax.value_or(not_given), g.vents.speed_limit};
+  d.columns = columns;
+  return d;
+}
+
+const circuit_values no_circuit{not_given, not_given, not_given, not_given,
+                                not_given, not_given, not_given, limit_kind::thermal};
+
+}  // namespace
+
+limit_columns available_columns(const study& s, const study_group& g) {
+  const study_driver& x = s.driver;
+  limit_columns c;
+  c.spl = x.re && x.qes && x.qms;
+  c.excursion = c.spl && x.sd;
+  c.port = c.spl && g.kind == box_kind::vented && g.vents.diameter_in;
+  c.max = c.excursion && x.pe && x.xmax;
+  c.impedance = c.spl;
+  return c;
+}
+
+std::optional<design_circuit> closed_circuit_of(const study& s, const study_group& g,
+                                                const closed_circuit& box) {
+  auto d = circuit_for(s, g);
+  if (d) d->closed = box;
+  return d;
+}
+
+std::optional<design_circuit> vented_circuit_of(const study& s, const study_group& g,
+                                                const vented_box& box, double vent_area) {
+  auto d = circuit_for(s, g);
+  if (d) {
+    d->vented = box;
+    d->vent_area = d->columns.port ? vent_area : 0.0;
+  }
+  return d;
+}
+
+circuit_values circuit_at(const design_circuit& d, double f) {
+  const operating_point p =
+      d.kind == box_kind::closed
+          ? closed_operating_point(d.driver, d.closed, d.volts, f)
+          : vented_operating_point(d.driver, d.vented, d.vent_area, d.volts, f);
+  circuit_values v = no_circuit;
+  v.spl_db = p.spl_db;
+  const limit_columns& c = d.columns;
+  if (c.excursion) v.excursion = p.excursion_m;
+  if (c.port) v.vent_speed = p.vent_speed_m_s;
+  if (c.max) {
+    const max_output m = max_output_of(p, d.volts, d.driver.re, d.limits);
+    v.max_spl_db = m.spl_db;
+    v.max_power_w = m.power_w;
+    v.limit = m.limit;
+  }
+  if (c.impedance) {
+    v.impedance_ohm = std::abs(p.impedance);
+    v.impedance_phase_deg = std::arg(p.impedance) * degrees_per_radian;
+  }
+  return v;
+}
+
+bool finite(const circuit_values& v, const limit_columns& c) {
+  return (!c.spl || std::isfinite(v.spl_db)) && (!c.excursion || std::isfinite(v.excursion)) &&
+         (!c.port || std::isfinite(v.vent_speed)) &&
+         (!c.max || (std::isfinite(v.max_spl_db) && std::isfinite(v.max_power_w))) &&
+         (!c.impedance || (std::isfinite(v.impedance_ohm) && std::isfinite(v.impedance_phase_deg)));
+}
+
+design_point evaluate(const design& d, double f) {
+  return {ovantic::evaluate(*d.model, f), d.circuit ? circuit_at(*d.circuit, f) : no_circuit};
+}
+
+}  // namespace ovantic

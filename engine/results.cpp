@@ -1,0 +1,102 @@
+#include "engine/results.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/designs.h"
+
+namespace ovantic {
+namespace {
+
+// The frequencies that the default range follows: the lowest -3 dB figure and the highest
+// resonance or tuning of the designs.
+struct span_of_designs {
+  double lowest = HUGE_VAL, highest = 0.0;
+};
+
+// The designs with the figures read off their curves.
+std::vector<design_result> designs_of(const study& s, span_of_designs& span) {
+  std::vector<design_result> out;
+  bool any_response = false;
+  for (design& d : make_designs(s)) {
+    out.push_back({std::move(d), std::nullopt, std::nullopt, std::nullopt, {}});
+    const design& made = out.back().d;
+    if (!made.model) continue;
+    const curve_figures figures = read_curve(*made.model);
+    if (!figures.finite) throw study_error{failure::response_beyond_arithmetic{made.number}};
+    out.back().curve = figures;
+    any_response = true;
+    span.lowest = std::min(span.lowest, made.f3_hz);
+    if (figures.minus_3db_hz) span.lowest = std::min(span.lowest, *figures.minus_3db_hz);
+    if (figures.dip) span.lowest = std::min(span.lowest, figures.dip->first_rise_hz);
+    span.highest = std::max(span.highest, made.top_hz);
+  }
+  if (!any_response) {
+    // No design has a response: the range around the driver's own resonance.
+    span.lowest = span.highest = static_cast<double>(s.driver.conversation.fs);
+  }
+  return out;
+}
+
+// The table's rows: as asked for, or by default the whole roll-off and the pass band of
+// every design.
+grid_range range_of(const study_range& asked, const span_of_designs& span) {
+  const double from = asked.from.value_or(span.lowest / 4.0);
+  const double to = asked.to.value_or(span.highest * 8.0);
+  if (!asked.from && !asked.to && !(from < to)) {
+    // Only designs far outside any audible range get here; the user gave no range.
+    throw study_error{failure::no_default_range{from, to}};
+  }
+  if (!(from < to)) {
+    throw study_error{failure::empty_range{from, to, asked.from.has_value(), asked.to.has_value()}};
+  }
+  const grid_range range = grid_for(from, to, asked.points_per_octave);
+  if (range.rows() > max_rows) {
+    throw study_error{failure::too_many_rows{from, to, range.rows(), max_rows}};
+  }
+  return range;
+}
+
+void read_limit_figures(study_results& r) {
+  for (design_result& result : r.designs) {
+    if (!result.d.circuit) continue;
+    result.limits = read_limits(*result.d.circuit, r.range);
+    if (const auto f = result.limits->not_finite_hz) {
+      throw study_error{failure::limits_not_finite{result.d.number, *f}};
+    }
+  }
+}
+
+void work_out_builds(const study& s, study_results& r) {
+  for (design_result& result : r.designs) {
+    if (!result.d.model) continue;
+    result.vent_warnings = vent_warnings(s, result.d, r.range, result.limits);
+    if (s.build) result.build = build_for(*s.build, result.d);
+  }
+}
+
+}  // namespace
+
+void require_finite_responses(const std::vector<design_result>& designs, const grid_range& range) {
+  for (std::int64_t k = range.first; k <= range.last; ++k) {
+    const double f = grid_frequency(k, range.per_octave);
+    for (const design_result& r : designs) {
+      if (r.d.model && !finite_at(*r.d.model, f)) {
+        throw study_error{failure::response_not_finite{r.d.number, f}};
+      }
+    }
+  }
+}
+
+study_results work_out(const study& s) {
+  span_of_designs span;
+  study_results r;
+  r.designs = designs_of(s, span);
+  r.range = range_of(s.range, span);
+  require_finite_responses(r.designs, r.range);
+  read_limit_figures(r);
+  work_out_builds(s, r);
+  return r;
+}
+
+}  // namespace ovantic

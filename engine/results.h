@@ -1,0 +1,44 @@
+// What the engine works out for a study: every design with the figures read off its curve,
+// its circuit and its build, and the range of the table.
+#ifndef OVANTIC_ENGINE_RESULTS_H_
+#define OVANTIC_ENGINE_RESULTS_H_
+
+#include <optional>
+#include <vector>
+
+#include "engine/build_figures.h"
+#include "engine/curve_figures.h"
+#include "engine/design.h"
+#include "engine/grid.h"
+#include "engine/limit_figures.h"
+#include "engine/study.h"
+
+namespace ovantic {
+
+// One design and what its curve, its circuit and its build show: no figures for a design
+// without a response, no limit figures for one without a circuit, no build unless the study
+// asks for one.
+struct design_result {
+  design d;
+  std::optional<curve_figures> curve;
+  std::optional<limit_figures> limits;
+  std::optional<design_build> build;
+  std::vector<design_warning> vent_warnings;  // once the range and the limits are known
+};
+
+struct study_results {
+  std::vector<design_result> designs;  // in order, numbered from 1
+  grid_range range;
+};
+
+// Throws a study_error for the first row of `range` (and in it the first design) at which
+// a design's response is not finite.
+void require_finite_responses(const std::vector<design_result>& designs, const grid_range& range);
+
+// Works out everything the study asks for. Throws a study_error where it cannot: nothing
+// is half done.
+study_results work_out(const study& s);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_ENGINE_RESULTS_H_

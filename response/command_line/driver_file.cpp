@@ -1,0 +1,188 @@
+#include "response/command_line/driver_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <toml++/toml.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+#include <system_error>
+
+#include "response/command_line/option_values.h"
+#include "response/command_line/quantities.h"
+#include "response/common/response_error.h"
+#include "response/common/units.h"
+
+namespace ovantic {
+namespace {
+
+// A key whose value is a quantity, its default unit and the field that takes it.
+struct quantity_key {
+  std::string_view key;
+  unit default_unit;
+  std::optional<double> driver_file::*field;
+};
+
+constexpr std::array<quantity_key, 11> quantity_keys = {{
+    {"qts", unit::none, &driver_file::qts},
+    {"qes", unit::none, &driver_file::qes},
+    {"qms", unit::none, &driver_file::qms},
+    {"vas", unit::cubic_foot, &driver_file::vas},
+    {"fs", unit::none, &driver_file::fs},
+    {"re", unit::none, &driver_file::re},
+    {"sd", unit::square_centimetre, &driver_file::sd},
+    {"xmax", unit::millimetre, &driver_file::xmax},
+    {"pe", unit::none, &driver_file::pe},
+    {"le", unit::millihenry, &driver_file::le},
+    {"displacement", unit::cubic_foot, &driver_file::displacement},
+}};
+
+// The longest part of the parser's own description that a message keeps.
+constexpr std::size_t longest_description = 200;
+
+[[noreturn]] void file_fault(const std::string& path, const std::string& what) {
+  throw usage_error(quoted_path(path) + ": " + what);
+}
+
+[[noreturn]] void read_fault(const std::string& path, int error) {
+  file_fault(path, "cannot be read: " + std::generic_category().message(error));
+}
+
+// Closes the descriptor it holds when it goes.
+class descriptor {
+ public:
+  explicit descriptor(int fd) : fd_(fd) {}
+  descriptor(const descriptor&) = delete;
+  descriptor& operator=(const descriptor&) = delete;
+  ~descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The bytes of the regular file at `path`, at most max_driver_file_bytes of them. Opened
+// without waiting and refused unless regular, so that a pipe or a terminal cannot keep
+// the run waiting.
+std::string read_bounded(const std::string& path) {
+  static_assert(max_driver_file_bytes == std::size_t{1} << 20, "the message below says 1 MiB");
+  const descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) read_fault(path, errno);
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) read_fault(path, errno);
+  if (!S_ISREG(status.st_mode)) file_fault(path, "is not a regular file");
+  std::string data;
+  std::array<char, 65536> buffer{};
+  for (;;) {
+    if (data.size() > max_driver_file_bytes) file_fault(path, "is larger than 1 MiB");
+    const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+    if (got == 0) return data;
+    if (got > 0) {
+      data.append(buffer.data(), static_cast<std::size_t>(got));
+    } else if (errno != EINTR) {
+      read_fault(path, errno);
+    }
+  }
+}
+
+std::string_view type_name(const toml::node& node) {
+  switch (node.type()) {
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "an array";
+    case toml::node_type::string:
+      return "a string";
+    case toml::node_type::integer:
+      return "an integer";
+    case toml::node_type::floating_point:
+      return "a float";
+    case toml::node_type::boolean:
+      return "a boolean";
+    case toml::node_type::date:
+      return "a date";
+    case toml::node_type::time:
+      return "a time";
+    case toml::node_type::date_time:
+      return "a date-time";
+    case toml::node_type::none:
+      break;
+  }
+  return "nothing";
+}
+
+// A TOML number as text that reads back as the same double: the integer in full, the float
+// in the shortest form that round-trips (or "inf", "nan").
+std::string number_text(const toml::node& node) {
+  if (const auto* integer = node.as_integer()) return std::to_string(integer->get());
+  std::array<char, 32> text{};
+  const double value = node.as_floating_point()->get();
+  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+  static_cast<void>(error);  // 32 characters hold every double
+  return {text.data(), end};
+}
+
+// The value of a quantity key: a number in the default unit, or a string with a unit.
+double quantity_value(const std::string& where, const toml::node& node, unit default_unit) {
+  if (node.is_integer() || node.is_floating_point()) {
+    return parse_measure(where, number_text(node), default_unit);
+  }
+  if (const auto* text = node.as_string(); text != nullptr && default_unit != unit::none) {
+    return parse_measure(where, text->get(), default_unit, unit_rule::required);
+  }
+  const std::string_view wanted =
+      default_unit == unit::none ? "a number" : "a number or a string with a number and a unit";
+  throw usage_error(where + ": takes " + std::string(wanted) + ", not " +
+                    std::string(type_name(node)));
+}
+
+std::string name_value(const std::string& where, const toml::node& node) {
+  if (const auto* text = node.as_string()) return text->get();
+  throw usage_error(where + ": takes a string, not " + std::string(type_name(node)));
+}
+
+// Puts the value of one of the file's keys into `out`.
+void take(driver_file& out, const std::string& path, const toml::key& key, const toml::node& node) {
+  const std::string where = quoted_path(path) + ":" + std::to_string(key.source().begin.line) +
+                            ": key " + quoted(key.str());
+  if (key.str() == "name") {
+    out.name = name_value(where, node);
+    return;
+  }
+  for (const quantity_key& k : quantity_keys) {
+    if (key.str() == k.key) {
+      out.*k.field = quantity_value(where, node, k.default_unit);
+      return;
+    }
+  }
+  throw usage_error(where +
+                    ": not a key of a driver file (name, qts, qes, qms, vas, fs, re, sd, "
+                    "xmax, pe, le or displacement)");
+}
+
+toml::table parse_toml(std::string_view text, const std::string& path) {
+  try {
+    return toml::parse(text, std::string_view(path));
+  } catch (const toml::parse_error& e) {
+    throw usage_error(quoted_path(path) + ":" + std::to_string(e.source().begin.line) + ": " +
+                      printable(e.description(), longest_description));
+  }
+}
+
+}  // namespace
+
+driver_file read_driver_file(const std::string& path) {
+  const toml::table document = parse_toml(read_bounded(path), path);
+  driver_file out;
+  for (const auto& [key, node] : document) take(out, path, key, node);
+  return out;
+}
+
+}  // namespace ovantic

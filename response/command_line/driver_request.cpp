@@ -1,0 +1,154 @@
+#include "response/command_line/driver_request.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "response/command_line/driver_file.h"
+#include "response/command_line/options.h"
+#include "response/command_line/quantities.h"
+#include "response/common/quoting.h"
+#include "response/common/response_error.h"
+#include "response/common/units.h"
+#include "shell/arithmetic.h"
+
+namespace ovantic {
+namespace {
+
+// The value of `option` in its default unit: the command line's text if given, else the
+// driver file's value.
+std::optional<double> value_of(const option_lookup& given, std::string_view option,
+                               const std::optional<double>& from_file) {
+  if (const std::string* text = given(option)) {
+    return parse_measure(option, *text, find_any_option(option)->default_unit);
+  }
+  return from_file;
+}
+
+// A Q and where it came from, for a message that names it as the user gave it.
+struct given_q {
+  double value;
+  std::string name;  // "--qts", or "qts of the driver file"
+};
+struct q_set {
+  std::optional<given_q> qts, qes, qms;
+};
+
+std::string named(const given_q& q) {
+  return q.name + " " + shortest(q.value);
+}
+
+// 1/a - 1/b inverted: the Q that makes `a` with `b` (a below b).
+double remaining_q(double a, double b) {
+  return 1.0 / (1.0 / a - 1.0 / b);
+}
+
+// The Qs to work with: those the command line gives, and where it gives fewer than two, the
+// driver file's to make two (its Qes, then its Qms, then its Qts); all the file's where the
+// command line gives none. So a Q on the command line overrides the file's set.
+q_set chosen_qs(const q_set& line, const q_set& file) {
+  const auto count = [](const q_set& q) {
+    return (q.qts ? 1 : 0) + (q.qes ? 1 : 0) + (q.qms ? 1 : 0);
+  };
+  if (count(line) == 0) return file;
+  q_set q = line;
+  for (auto member : {&q_set::qes, &q_set::qms, &q_set::qts}) {
+    if (count(q) < 2 && !(q.*member) && file.*member) q.*member = file.*member;
+  }
+  return q;
+}
+
+// Makes the three Qs whole from any two, or checks all three.
+q_set whole_qs(std::string_view subcommand, q_set q) {
+  if (q.qts && q.qes && q.qms) {
+    const double qts = 1.0 / (1.0 / q.qes->value + 1.0 / q.qms->value);
+    if (std::fabs(qts - q.qts->value) > 0.01 * q.qts->value) {
+      throw usage_error(named(*q.qts) + ", " + named(*q.qes) + " and " + named(*q.qms) +
+                        " disagree: 1/Qts = 1/Qes + 1/Qms gives Qts " + shortest(qts) +
+                        ", more than 1% from " + shortest(q.qts->value));
+    }
+    return q;
+  }
+  const auto needs_above = [&](const given_q& higher) {
+    throw usage_error(named(higher) + " must be above " + named(*q.qts) +
+                      ": 1/Qts = 1/Qes + 1/Qms");
+  };
+  if (q.qts && q.qes) {
+    if (!(q.qes->value > q.qts->value)) needs_above(*q.qes);
+    q.qms = given_q{remaining_q(q.qts->value, q.qes->value), "Qms"};
+  } else if (q.qts && q.qms) {
+    if (!(q.qms->value > q.qts->value)) needs_above(*q.qms);
+    q.qes = given_q{remaining_q(q.qts->value, q.qms->value), "Qes"};
+  } else if (q.qes && q.qms) {
+    q.qts = given_q{1.0 / (1.0 / q.qes->value + 1.0 / q.qms->value), "Qts"};
+  } else if (!q.qts) {
+    throw usage_error(std::string(subcommand) +
+                      " needs --qts, or two of --qts, --qes and --qms: the driver's Q");
+  }
+  return q;
+}
+
+// A value of the conversation, rounded to the 32 bits it holds it in.
+float conversation_value(std::string_view option, double value) {
+  try {
+    const float held = store(value);
+    if (held > 0.0f) return held;
+  } catch (const arithmetic_fault&) {
+  }
+  throw usage_error(std::string(option) + ": " + shortest(value) + " is out of range");
+}
+
+float required(std::string_view subcommand, std::string_view option,
+               const std::optional<double>& value) {
+  if (!value) {
+    throw usage_error(std::string(subcommand) + " needs " + std::string(option) + ": " +
+                      std::string(find_any_option(option)->help));
+  }
+  return conversation_value(option, *value);
+}
+
+std::optional<double> in_si(const std::optional<double>& value, unit u) {
+  if (!value) return std::nullopt;
+  return to_si(*value, u);
+}
+
+}  // namespace
+
+driver_reading read_driver(std::string_view subcommand, const option_lookup& given) {
+  driver_file file;
+  if (const std::string* path = given("--driver")) file = read_driver_file(*path);
+  const auto value = [&](std::string_view option, const std::optional<double>& from_file) {
+    return value_of(given, option, from_file);
+  };
+  const auto line_q = [&](const char* option) -> std::optional<given_q> {
+    if (given(option) == nullptr) return std::nullopt;
+    return given_q{*value_of(given, option, std::nullopt), option};
+  };
+  const auto file_q = [](const std::optional<double>& v,
+                         const char* key) -> std::optional<given_q> {
+    if (!v) return std::nullopt;
+    return given_q{*v, std::string(key) + " of the driver file"};
+  };
+  const q_set q = whole_qs(
+      subcommand,
+      chosen_qs({line_q("--qts"), line_q("--qes"), line_q("--qms")},
+                {file_q(file.qts, "qts"), file_q(file.qes, "qes"), file_q(file.qms, "qms")}));
+  driver_reading r;
+  study_driver& x = r.driver;
+  x.conversation.qts = conversation_value("--qts", q.qts->value);
+  x.conversation.vas = required(subcommand, "--vas", value("--vas", file.vas));
+  x.conversation.fs = required(subcommand, "--fs", value("--fs", file.fs));
+  r.name = file.name.value_or("");
+  if (q.qes) x.qes = q.qes->value;
+  if (q.qms) x.qms = q.qms->value;
+  x.re = value("--re", file.re);
+  x.sd = in_si(value("--sd", file.sd), unit::square_centimetre);
+  x.xmax = in_si(value("--xmax", file.xmax), unit::millimetre);
+  x.pe = value("--pe", file.pe);
+  x.le = in_si(value("--le", file.le), unit::millihenry).value_or(0.0);
+  r.displacement = in_si(value("--driver-displacement", file.displacement), unit::cubic_foot);
+  r.any_extra = x.qes || x.re || x.sd || x.xmax || x.pe || x.le > 0.0;
+  return r;
+}
+
+}  // namespace ovantic

@@ -1,0 +1,150 @@
+#include "response/command_line/options.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace ovantic {
+namespace {
+
+using enum option_arity;
+using enum option_scope;
+
+constexpr option_spec all_options[] = {
+    // The driver.
+    {"--driver", one, both, "FILE", "a TOML file of the driver's parameters; options override it"},
+    {"--qts", one, both, "Q", "the driver's total Q (or give two of --qts, --qes and --qms)"},
+    {"--qes", one, both, "Q", "the driver's electrical Q"},
+    {"--qms", one, both, "Q", "the driver's mechanical Q"},
+    {"--vas", one, both, "VOLUME",
+     "the driver's equivalent compliance volume (cu ft, or L, ft3, m3)", unit::cubic_foot},
+    {"--fs", one, both, "HZ", "the driver's free-air resonance (Hz)"},
+    {"--re", one, both, "OHM", "the voice coil's DC resistance (ohms)"},
+    {"--sd", one, both, "AREA", "the cone's area (cm2, or in2, m2)", unit::square_centimetre},
+    {"--xmax", one, both, "LENGTH", "the cone's one-way peak linear excursion (mm, or cm, in, m)",
+     unit::millimetre},
+    {"--pe", one, both, "W", "the driver's thermal power rating (W)"},
+    {"--le", one, both, "INDUCTANCE", "the voice coil's inductance (mH, or uH; default 0)",
+     unit::millihenry},
+    // The designs.
+    {"--qtc", list, closed, "Q",
+     "a wanted Qtc, or lr2 (0.5), bessel (0.577), butterworth (0.707), chebyshev (1.0); "
+     "repeat it or list values with commas"},
+    {"--vb", list, groups, "VOLUME", "a box volume (cu ft, or L, ft3, m3); repeat or list",
+     unit::cubic_foot},
+    {"--filled", flag, closed, "", "the boxes are filled"},
+    {"--f3", list, vented, "HZ", "a cut-off frequency (Hz); repeat or list"},
+    {"--alignment", list, vented, "NAME",
+     "a classical alignment, exact for the box's Ql: b4, qb3, sbb4, c4, lr4, bl4, cd4, or all "
+     "that exist for the driver; repeat or list",
+     unit::none, "b4 qb3 sbb4 c4 lr4 bl4 cd4 all"},
+    {"--fb", one, vented, "HZ",
+     "tune every box but the alignments' to this frequency (Hz) instead"},
+    {"--ql", one, vented, "Q", "the box's leakage Q (default 7, a typical box)"},
+    // The vents.
+    {"--vent-diameter", one, vented, "LENGTH",
+     "the inner diameter of each round vent (inches, or mm, cm, m)", unit::inch},
+    {"--vents", one, vented, "N", "how many equal vents (default 1)"},
+    {"--port-speed-limit", one, vented, "M/S",
+     "the vents' highest air speed before they are heard (default 17 m/s)"},
+    // The build.
+    {"--driver-displacement", one, both, "VOLUME",
+     "the driver's own volume inside the box (cu ft, or L, ft3, m3; default 0)", unit::cubic_foot},
+    {"--vent-wall", one, both, "LENGTH", "the vents' wall thickness (mm, or cm, in, m; default 3)",
+     unit::millimetre},
+    {"--bracing", one, both, "PERCENT", "the bracing's volume, in percent of the net (default 0)"},
+    {"--ratio", one, both, "H:W:D", "the inside's height to width to depth (default 1.59:1:1.26)"},
+    {"--height", one, both, "LENGTH", "the inside height (mm, or cm, in, m); give two of three",
+     unit::millimetre},
+    {"--width", one, both, "LENGTH", "the inside width (mm, or cm, in, m); give two of three",
+     unit::millimetre},
+    {"--depth", one, both, "LENGTH", "the inside depth (mm, or cm, in, m); give two of three",
+     unit::millimetre},
+    {"--wall", one, both, "LENGTH", "the boards' thickness (mm, or cm, in, m; default 18)",
+     unit::millimetre},
+    // The drive.
+    {"--drive", one, both, "VOLTS", "the drive level in volts rms (default 2.83)"},
+    {"--power", one, both, "W", "the drive level as the power into Re (W), instead of --drive"},
+    // The output.
+    {"--format", one, both, "FORMAT",
+     "text (the default: '# ' lines, then the CSV table), csv (the table alone) or json",
+     unit::none, "text csv json"},
+    {"--svg", one, both, "FILE",
+     "also draw the response into this SVG file; '-' for the picture alone on standard output"},
+    {"--panels", one, both, "LIST",
+     "the picture's panels, of level, delay, spl, excursion, port, max-spl and impedance "
+     "(default: the level, the delay and every panel with data)"},
+    {"--from", one, both, "HZ", "lowest frequency of the table (Hz)"},
+    {"--to", one, both, "HZ", "highest frequency of the table (Hz)"},
+    {"--points-per-octave", one, both, "N", "rows per octave, 1 to 1000 (default 24)"},
+};
+
+constexpr subcommand_spec all_subcommands[] = {
+    {"closed", "closed-box designs, one per Qtc or volume"},
+    {"vented",
+     "vented-box designs: the alignment, or one per volume, cut-off frequency or classical "
+     "alignment"},
+};
+
+// The edit distance of two short names, by the usual dynamic programme.
+std::size_t distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
+std::span<const option_spec> companion_options() {
+  return all_options;
+}
+
+std::span<const subcommand_spec> companion_subcommands() {
+  return all_subcommands;
+}
+
+bool takes(const option_spec& option, std::string_view subcommand) {
+  return option.scope == both || (option.scope == groups && !subcommand.empty()) ||
+         (option.scope == closed && subcommand == "closed") ||
+         (option.scope == vented && subcommand == "vented");
+}
+
+const option_spec* find_option(std::string_view subcommand, std::string_view name) {
+  const option_spec* found = find_any_option(name);
+  return found != nullptr && takes(*found, subcommand) ? found : nullptr;
+}
+
+const option_spec* find_any_option(std::string_view name) {
+  for (const option_spec& o : all_options) {
+    if (o.name == name) return &o;
+  }
+  return nullptr;
+}
+
+std::string nearest_option(std::string_view subcommand, std::string_view name) {
+  // Names are short, so that a long word needs no work.
+  if (name.size() > 40) return {};
+  std::string best;
+  std::size_t best_distance = 3;
+  for (const option_spec& o : all_options) {
+    if (!takes(o, subcommand)) continue;
+    const bool prefix = name.size() >= 4 && o.name.substr(0, name.size()) == name;
+    const std::size_t d = prefix ? 1 : distance(name, o.name);
+    if (d < best_distance) {
+      best_distance = d;
+      best = o.name;
+    }
+  }
+  return best;
+}
+
+}  // namespace ovantic

@@ -1,0 +1,55 @@
+#include "response/common/quoting.h"
+
+#include <limits.h>
+
+#include <charconv>
+
+namespace ovantic {
+
+std::string printable(std::string_view text, std::size_t longest) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < longest; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      constexpr const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 0xf];
+    }
+  }
+  if (text.size() > longest) out += "...";
+  return out;
+}
+
+namespace {
+
+std::string quoted_to(std::string_view text, std::size_t longest) {
+  std::string out = "'";
+  out += printable(text, longest);
+  out += '\'';
+  return out;
+}
+
+}  // namespace
+
+std::string quoted(std::string_view text) {
+  return quoted_to(text, 40);
+}
+
+std::string quoted_path(std::string_view path) {
+  return quoted_to(path, PATH_MAX);
+}
+
+std::string shortest(float value) {
+  char text[32];
+  return {text, std::to_chars(text, text + sizeof text, value).ptr};
+}
+
+std::string shortest(double value) {
+  char text[32];
+  return {text, std::to_chars(text, text + sizeof text, value).ptr};
+}
+
+}  // namespace ovantic

@@ -1,0 +1,25 @@
+// Texts and paths shown in a message, so that the message stays one line whatever they hold.
+#ifndef OVANTIC_RESPONSE_COMMON_QUOTING_H_
+#define OVANTIC_RESPONSE_COMMON_QUOTING_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ovantic {
+
+// `text` for a message: non-printing bytes as \xHH, cut short after `longest` bytes ("...").
+std::string printable(std::string_view text, std::size_t longest);
+// `text` quoted for a message: non-printing bytes as \xHH, a long text cut short.
+std::string quoted(std::string_view text);
+// The shortest text that reads back as `value`: a value as typed, or a limit, in a message.
+std::string shortest(float value);
+std::string shortest(double value);
+
+// A file's path quoted for a message as by `quoted`, so that the message stays one line, but
+// whole up to the length of the longest path the system opens.
+std::string quoted_path(std::string_view path);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_RESPONSE_COMMON_QUOTING_H_

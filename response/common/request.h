@@ -1,0 +1,65 @@
+// What the companion is asked for: the study for the engine, each number already checked and
+// held as the engine takes it, and how its results are to be shown.
+#ifndef OVANTIC_RESPONSE_COMMON_REQUEST_H_
+#define OVANTIC_RESPONSE_COMMON_REQUEST_H_
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/study.h"
+#include "response/common/units.h"
+
+namespace ovantic {
+
+enum class output_format {
+  text,  // the designs' figures as '# ' lines, then the CSV table
+  csv,   // the CSV table alone
+  json,  // one JSON document with the figures and the table
+};
+
+// The picture's panels.
+enum class panel_kind { level, delay, spl, excursion, port, max_spl, impedance };
+
+// Every panel once, by the name that --panels takes.
+inline constexpr std::pair<std::string_view, panel_kind> panel_names[] = {
+    {"level", panel_kind::level},
+    {"delay", panel_kind::delay},
+    {"spl", panel_kind::spl},
+    {"excursion", panel_kind::excursion},
+    {"port", panel_kind::port},
+    {"max-spl", panel_kind::max_spl},
+    {"impedance", panel_kind::impedance},
+};
+
+// The name that --panels takes for `kind`.
+inline std::string_view panel_name(panel_kind kind) {
+  for (const auto& [name, k] : panel_names) {
+    if (k == kind) return name;
+  }
+  return "";
+}
+
+// How the build's lengths are shown: in the unit of the first one given, with inches
+// alongside where one was given in inches.
+struct length_display {
+  unit shown = unit::millimetre;
+  bool inches_too = false;
+};
+
+struct response_request {
+  study asked;              // what the engine works out
+  std::string driver_name;  // from a driver file; may be empty
+  // Some parameter or option of the limits was given: without one the output is the
+  // response alone.
+  bool limits_asked = false;
+  output_format format = output_format::text;
+  std::string svg_path;            // empty: no picture; "-": the picture alone on standard output
+  std::vector<panel_kind> panels;  // empty: the default panels
+  length_display lengths;
+};
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_RESPONSE_COMMON_REQUEST_H_

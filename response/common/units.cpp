@@ -1,0 +1,55 @@
+#include "response/common/units.h"
+
+#include <array>
+#include <cstddef>
+
+#include "acoustics/units.h"
+
+namespace ovantic {
+namespace {
+
+// The sizes are the physics' own factors.
+constexpr std::array<unit_entry, 13> units = {{
+    {unit::none, "", dimension::plain, 1.0},
+    {unit::litre, "L", dimension::volume, cubic_metres_per_litre},
+    {unit::cubic_foot, "ft3", dimension::volume, cubic_metres_per_cubic_foot},
+    {unit::cubic_metre, "m3", dimension::volume, 1.0},
+    {unit::square_centimetre, "cm2", dimension::area, square_metres_per_square_centimetre},
+    {unit::square_inch, "in2", dimension::area, square_metres_per_square_inch},
+    {unit::square_metre, "m2", dimension::area, 1.0},
+    {unit::millimetre, "mm", dimension::length, metres_per_millimetre},
+    {unit::centimetre, "cm", dimension::length, metres_per_centimetre},
+    {unit::inch, "in", dimension::length, metres_per_inch},
+    {unit::metre, "m", dimension::length, 1.0},
+    {unit::millihenry, "mH", dimension::inductance, henries_per_millihenry},
+    {unit::microhenry, "uH", dimension::inductance, henries_per_microhenry},
+}};
+
+// entry_of indexes the table by the enumerator's value.
+constexpr bool in_enumeration_order() {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (static_cast<std::size_t>(units[i].id) != i) return false;
+  }
+  return true;
+}
+static_assert(in_enumeration_order());
+
+}  // namespace
+
+std::span<const unit_entry> unit_table() {
+  return units;
+}
+
+const unit_entry& entry_of(unit u) {
+  return units.at(static_cast<std::size_t>(u));
+}
+
+double to_si(double value, unit u) {
+  return u == unit::none ? value : value * entry_of(u).si;
+}
+
+double from_si(double value, unit u) {
+  return u == unit::none ? value : value / entry_of(u).si;
+}
+
+}  // namespace ovantic

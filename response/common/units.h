@@ -1,0 +1,54 @@
+// The units that the companion reads and writes quantities in: each unit's symbol, what it
+// measures and its size in SI (m³, m², m, H), where the engine works.
+#ifndef OVANTIC_RESPONSE_COMMON_UNITS_H_
+#define OVANTIC_RESPONSE_COMMON_UNITS_H_
+
+#include <span>
+#include <string_view>
+
+namespace ovantic {
+
+// What a quantity measures. A plain quantity (a Q value, hertz, ohms, watts, volts, m/s,
+// percent) has a single unit and is written as a bare number.
+enum class dimension { plain, volume, area, length, inductance };
+
+// The units that quantities are written in; `none` is the unit of every plain quantity.
+enum class unit {
+  none,
+  litre,
+  cubic_foot,
+  cubic_metre,
+  square_centimetre,
+  square_inch,
+  square_metre,
+  millimetre,
+  centimetre,
+  inch,
+  metre,
+  millihenry,
+  microhenry,
+};
+
+// A unit as it is written (case matters), what it measures and its size in SI units.
+struct unit_entry {
+  unit id;
+  std::string_view symbol;
+  dimension measures;
+  double si;
+};
+
+// Every unit once, those of a dimension together in the order that messages list them.
+std::span<const unit_entry> unit_table();
+
+// The table's entry for `u`.
+const unit_entry& entry_of(unit u);
+
+// `value` in unit `u` as SI; a plain quantity is returned as it is.
+double to_si(double value, unit u);
+
+// `value` in SI as unit `u`; a plain quantity is returned as it is.
+double from_si(double value, unit u);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_RESPONSE_COMMON_UNITS_H_

@@ -1,0 +1,249 @@
+#include "response/output/json_output.h"
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "acoustics/units.h"
+#include "engine/columns.h"
+#include "response/output/fixed_text.h"
+#include "response/output/table.h"
+#include "response/output/words.h"
+#include "shell/byte_stream.h"
+
+namespace ovantic {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// The number that `text` prints, so that the document holds what the text shows.
+double number_of(std::string_view text) {
+  double value = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+double conversation_number(float value, int decimals) {
+  return number_of(conversation_fixed(value, decimals));
+}
+
+double rounded(double value, int decimals) {
+  return number_of(fixed_text(value, decimals));
+}
+
+// Digits after the point of the frequencies in the figures, as the text shows them.
+constexpr int figure_frequency_decimals = 2;
+
+json curve_json(const curve_figures& c) {
+  json out = json::object();
+  const auto hz = [](double f) { return rounded(f, figure_frequency_decimals); };
+  out["minus_3db_hz"] = c.minus_3db_hz ? json(hz(*c.minus_3db_hz)) : json(nullptr);
+  out["peak_db"] = c.peak_db ? json(rounded(*c.peak_db, level_decimals)) : json(nullptr);
+  out["peak_hz"] = c.peak_db ? json(hz(c.peak_hz)) : json(nullptr);
+  if (c.dip) {
+    out["dip"] = {{"first_minus_3db_hz", hz(c.dip->first_rise_hz)},
+                  {"depth_db", rounded(c.dip->depth_db, level_decimals)},
+                  {"at_hz", hz(c.dip->at_hz)},
+                  {"from_hz", hz(c.dip->from_hz)},
+                  {"to_hz", hz(c.dip->to_hz)}};
+  } else {
+    out["dip"] = nullptr;
+  }
+  return out;
+}
+
+json at_json(const value_at& v, int decimals) {
+  return {{"value", rounded(v.value, decimals)}, {"hz", rounded(v.hz, figure_frequency_decimals)}};
+}
+
+json optional_at(const std::optional<value_at>& v, int decimals) {
+  return v ? at_json(*v, decimals) : json(nullptr);
+}
+
+json limits_json(const limit_figures& f) {
+  json out = json::object();
+  std::optional<value_at> excursion_mm = f.peak_excursion;
+  if (excursion_mm) excursion_mm->value = from_si(excursion_mm->value, unit::millimetre);
+  out["peak_excursion_mm"] = optional_at(excursion_mm, 3);
+  out["xmax_power_w"] = optional_at(f.xmax_power_w, 1);
+  out["peak_vent_speed_m_s"] = optional_at(f.peak_vent_speed, 2);
+  out["vent_limit_power_w"] = optional_at(f.vent_limit_power_w, 1);
+  out["lowest_max_spl_db"] = optional_at(f.lowest_max_spl_db, 2);
+  out["lowest_max_spl_limit"] =
+      f.lowest_max_spl_db ? json(limit_name(f.lowest_max_limit)) : json(nullptr);
+  json peaks = json::array();
+  for (const value_at& p : f.impedance_peaks) peaks.push_back(at_json(p, 2));
+  out["impedance_peaks_ohm"] = peaks;
+  out["impedance_minimum_ohm"] = optional_at(f.impedance_minimum, 2);
+  return out;
+}
+
+json vent_json(const design_vent& v) {
+  return {{"count", v.count},
+          {"diameter_in", conversation_number(v.diameter_in, 2)},
+          {"length_in", conversation_number(v.length_in, 2)},
+          {"area_cm2", rounded(from_si(v.area, unit::square_centimetre), 2)},
+          {"pipe_resonance_hz",
+           v.has_length() ? json(rounded(v.pipe_resonance_hz, 1)) : json(nullptr)}};
+}
+
+double millimetres(double metres) {
+  return rounded(from_si(metres, unit::millimetre), 1);
+}
+
+json dimensions_json(const box_dimensions& d) {
+  return {{"height_mm", millimetres(d.height)},
+          {"width_mm", millimetres(d.width)},
+          {"depth_mm", millimetres(d.depth)}};
+}
+
+json panel_json(const char* name, const panel& p) {
+  return {{"name", name},
+          {"count", p.count},
+          {"length_mm", millimetres(p.length)},
+          {"width_mm", millimetres(p.width)}};
+}
+
+json warnings_json(const std::vector<design_warning>& warnings) {
+  json out = json::array();
+  for (const design_warning& w : warnings) out.push_back(warning_text(w));
+  return out;
+}
+
+json build_json(const design_build& b) {
+  const auto litres = [](double m3) { return rounded(from_si(m3, unit::litre), 2); };
+  json out = {{"net_l", litres(b.volume.net)},
+              {"driver_l", litres(b.volume.driver)},
+              {"vents_l", litres(b.volume.vents)},
+              {"bracing_l", litres(b.volume.bracing)},
+              {"gross_l", litres(b.volume.gross)},
+              {"inside", dimensions_json(b.box.internal)},
+              {"outside", dimensions_json(b.box.external)},
+              {"wall_mm", millimetres(b.box.wall)}};
+  out["panels"] =
+      json::array({panel_json("front and back", b.box.front_back), panel_json("sides", b.box.sides),
+                   panel_json("top and bottom", b.box.top_bottom)});
+  if (b.fit) {
+    out["vent_fit"] = {
+        {"fits", b.fit->fits},
+        {"depth_needed_mm", millimetres(b.fit->depth_needed)},
+        {"largest_diameter_in",
+         b.fit->largest_diameter
+             ? json(conversation_number(
+                   static_cast<float>(from_si(*b.fit->largest_diameter, unit::inch)), 2))
+             : json(nullptr)},
+        {"fewer_vents", b.fit->fewer_vents ? json(*b.fit->fewer_vents) : json(nullptr)}};
+  } else {
+    out["vent_fit"] = nullptr;
+  }
+  out["warnings"] = warnings_json(b.warnings);
+  return out;
+}
+
+// The conversation's figures of a design, with the digits of its report.
+json formulas_json(const design& d, const study_driver& driver) {
+  json formulas = json::object();
+  const auto add = [&](const char* key, float value, int decimals) {
+    formulas[key] = conversation_number(value, decimals);
+  };
+  if (d.kind == box_kind::closed) {
+    add("vb_cu_ft", d.closed.vb, 2);
+    add("qtc", d.closed.qtc, 3);
+    add("fc_hz", d.closed.fc, 2);
+    add("f3_hz", d.closed.f3, 2);
+    add("ripple_db", d.closed.ripple, 3);
+    return formulas;
+  }
+  add("vas_cu_ft", driver.conversation.vas, 2);
+  add("fs_hz", driver.conversation.fs, 2);
+  add("vb_cu_ft", d.vented.vb, 2);
+  add("f3_hz", d.vented.f3, 2);
+  add("fb_hz", d.vented.fb, 2);
+  add("max_ref_efficiency_percent", d.vented.max_eff, 2);
+  add("app_ref_efficiency_percent", d.vented.app_eff, 2);
+  add("ripple_db", d.vented.ripple, 2);
+  return formulas;
+}
+
+json design_json(const design_result& r, const study_driver& driver) {
+  const design& d = r.d;
+  json out = json::object();
+  out["number"] = d.number;
+  out["kind"] = d.kind == box_kind::closed ? "closed" : "vented";
+  out["legend"] = legend_of(d);
+  out["formulas"] = formulas_json(d, driver);
+  out["tuned_fb_hz"] = d.tuned_fb ? json(conversation_number(*d.tuned_fb, 2)) : json(nullptr);
+  out["curve"] = r.curve ? curve_json(*r.curve) : json(nullptr);
+  out["vent"] = d.vent ? vent_json(*d.vent) : json(nullptr);
+  out["limits"] = r.limits ? limits_json(*r.limits) : json(nullptr);
+  out["build"] = r.build ? build_json(*r.build) : json(nullptr);
+  std::vector<design_warning> warnings = d.warnings;
+  warnings.insert(warnings.end(), r.vent_warnings.begin(), r.vent_warnings.end());
+  out["warnings"] = warnings_json(warnings);
+  return out;
+}
+
+// A 32-bit quantity as the shortest decimal that reads back as it: what was typed.
+double held(float value) {
+  char text[32];
+  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  return number_of(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+// A value in SI brought back to the unit it is shown in, without the last bits that the
+// round trip through SI leaves (220.00000000000003 cm2 is 220).
+double tidy(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 12);
+  return number_of(std::string_view(text, static_cast<std::size_t>(end.ptr - text)));
+}
+
+json optional_number(const std::optional<double>& value, unit shown = unit::none) {
+  return value ? json(tidy(from_si(*value, shown))) : json(nullptr);
+}
+
+json driver_json(const response_request& r) {
+  const study_driver& x = r.asked.driver;
+  json out = {{"name", r.driver_name.empty() ? json(nullptr) : json(r.driver_name)},
+              {"qts", held(x.conversation.qts)},
+              {"vas_cu_ft", held(x.conversation.vas)},
+              {"fs_hz", held(x.conversation.fs)}};
+  if (!r.limits_asked) return out;
+  out["qes"] = optional_number(x.qes);
+  out["qms"] = optional_number(x.qms);
+  out["re_ohm"] = optional_number(x.re);
+  out["sd_cm2"] = optional_number(x.sd, unit::square_centimetre);
+  out["xmax_mm"] = optional_number(x.xmax, unit::millimetre);
+  out["pe_w"] = optional_number(x.pe);
+  out["le_mh"] = tidy(from_si(x.le, unit::millihenry));
+  out["drive_v"] = r.asked.volts;
+  return out;
+}
+
+}  // namespace
+
+void write_json(const response_request& request, const study_results& results, byte_sink& out) {
+  json head = json::object();
+  head["program"] = "ovantic-response";
+  head["version"] = OVANTIC_VERSION;
+  head["driver"] = driver_json(request);
+  json list = json::array();
+  std::vector<const design*> with_response;
+  for (const design_result& r : results.designs) {
+    list.push_back(design_json(r, request.asked.driver));
+    if (r.d.model) with_response.push_back(&r.d);
+  }
+  head["designs"] = list;
+  head["columns"] = table_columns(with_response);
+  // The rows go out as the table writes them, without a copy of the whole table in memory.
+  std::string text = head.dump(2);
+  text.resize(text.size() - 2);  // "\n}"
+  text += ",\n  \"rows\": [\n";
+  out.write(text);
+  write_table(results.range, with_response, table_style::json, out);
+  out.write("\n  ]\n}\n");
+}
+
+}  // namespace ovantic

@@ -1,0 +1,163 @@
+#include "response/output/picture.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "acoustics/units.h"
+#include "engine/curve_figures.h"
+#include "engine/evaluate.h"
+#include "response/common/response_error.h"
+#include "response/output/fixed_text.h"
+#include "response/output/plot.h"
+
+namespace ovantic {
+namespace {
+
+constexpr panel_kind limit_panels[] = {panel_kind::spl, panel_kind::excursion, panel_kind::port,
+                                       panel_kind::max_spl, panel_kind::impedance};
+
+bool has_data(const picture_design& p, panel_kind kind) {
+  if (kind == panel_kind::level || kind == panel_kind::delay) return p.d->model.has_value();
+  if (!p.d->circuit) return false;
+  const limit_columns& c = p.d->circuit->columns;
+  switch (kind) {
+    case panel_kind::spl:
+      return c.spl;
+    case panel_kind::excursion:
+      return c.excursion;
+    case panel_kind::port:
+      return c.port;
+    case panel_kind::max_spl:
+      return c.max;
+    case panel_kind::impedance:
+      return c.impedance;
+    default:
+      return false;
+  }
+}
+
+bool any_data(std::span<const picture_design> designs, panel_kind kind) {
+  for (const picture_design& d : designs) {
+    if (has_data(d, kind)) return true;
+  }
+  return false;
+}
+
+std::vector<panel_kind> chosen_panels(std::span<const picture_design> designs,
+                                      std::span<const panel_kind> asked) {
+  if (!asked.empty()) {
+    for (const panel_kind kind : asked) {
+      if (!any_data(designs, kind)) {
+        throw usage_error("--panels: no design has data for the " + std::string(panel_name(kind)) +
+                          " panel");
+      }
+    }
+    return {asked.begin(), asked.end()};
+  }
+  std::vector<panel_kind> panels = {panel_kind::level, panel_kind::delay};
+  for (const panel_kind kind : limit_panels) {
+    if (any_data(designs, kind)) panels.push_back(kind);
+  }
+  return panels;
+}
+
+// The panel's title, scale and lines, from the first design that has its data (the drive
+// level and Xmax are the run's; a vent speed limit is the first vented group's).
+plot_panel empty_panel(panel_kind kind, std::span<const picture_design> designs) {
+  const design_circuit* limits = nullptr;
+  for (const picture_design& p : designs) {
+    if (p.d->circuit && has_data(p, kind)) {
+      limits = &*p.d->circuit;
+      break;
+    }
+  }
+  switch (kind) {
+    case panel_kind::level:
+      return {"Level (dB)", plot_scale::decibels, {}, {{half_power_db(), "-3 dB"}}, true};
+    case panel_kind::delay:
+      return {"Group delay (ms)", plot_scale::from_zero, {}, {}, false};
+    case panel_kind::spl:
+      return {"SPL at " + fixed_text(limits->volts, 2) + " V (dB)", plot_scale::spread, {}, {}};
+    case panel_kind::excursion: {
+      plot_panel p{"Excursion (mm)", plot_scale::from_zero, {}, {}, false};
+      const double xmax = from_si(limits->limits.xmax, unit::millimetre);
+      if (std::isfinite(xmax)) p.lines.push_back({xmax, "Xmax " + fixed_text(xmax, 2) + " mm"});
+      return p;
+    }
+    case panel_kind::port: {
+      const double limit = limits->limits.vent_speed_limit;
+      return {"Vent air speed (m/s)",
+              plot_scale::from_zero,
+              {},
+              {{limit, "limit " + fixed_text(limit, 1) + " m/s"}},
+              false};
+    }
+    case panel_kind::max_spl:
+      return {"Maximum level (dB)", plot_scale::spread, {}, {}};
+    case panel_kind::impedance:
+      return {"Impedance (ohm)", plot_scale::from_zero, {}, {}};
+  }
+  return {};
+}
+
+double value_of(panel_kind kind, const design_point& p) {
+  switch (kind) {
+    case panel_kind::level:
+      return p.response.level_db;
+    case panel_kind::delay:
+      return p.response.group_delay_ms;
+    case panel_kind::spl:
+      return p.circuit.spl_db;
+    case panel_kind::excursion:
+      return from_si(p.circuit.excursion, unit::millimetre);
+    case panel_kind::port:
+      return p.circuit.vent_speed;
+    case panel_kind::max_spl:
+      return p.circuit.max_spl_db;
+    case panel_kind::impedance:
+      return p.circuit.impedance_ohm;
+  }
+  return 0.0;
+}
+
+// The panels with every design's curves: each design evaluated once at each frequency for
+// all of them.
+std::vector<plot_panel> panels_of(std::span<const panel_kind> kinds,
+                                  std::span<const picture_design> designs,
+                                  const std::vector<double>& fs) {
+  std::vector<plot_panel> panels;
+  for (const panel_kind kind : kinds) {
+    panels.push_back(empty_panel(kind, designs));
+    panels.back().values.resize(designs.size());
+  }
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    if (!designs[i].d->model) continue;
+    std::vector<std::size_t> drawn;
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      if (!has_data(designs[i], kinds[k])) continue;
+      drawn.push_back(k);
+      panels[k].values[i].reserve(fs.size());
+    }
+    if (drawn.empty()) continue;
+    for (const double f : fs) {
+      const design_point p = evaluate(*designs[i].d, f);
+      for (const std::size_t k : drawn) panels[k].values[i].push_back(value_of(kinds[k], p));
+    }
+  }
+  return panels;
+}
+
+}  // namespace
+
+std::string picture_of(std::string_view title, double from_hz, double to_hz,
+                       std::span<const picture_design> designs,
+                       std::span<const panel_kind> panels) {
+  const std::vector<double> fs = plot_frequencies(from_hz, to_hz);
+  std::vector<plot_design> legends;
+  for (const picture_design& d : designs) legends.push_back({d.legend, d.minus_3db_hz});
+  const std::vector<panel_kind> kinds = chosen_panels(designs, panels);
+  return response_svg(title, from_hz, to_hz, legends, panels_of(kinds, designs, fs));
+}
+
+}  // namespace ovantic

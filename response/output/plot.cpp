@@ -1,0 +1,380 @@
+#include "response/output/plot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "response/output/fixed_text.h"
+#include "response/output/svg_writer.h"
+
+namespace ovantic {
+namespace {
+
+// The layout, in pixels.
+constexpr double width = 960;
+constexpr double left = 80, right = 36;
+constexpr double plot_width = width - left - right;
+constexpr double first_top = 58;
+constexpr double level_height = 360, panel_height = 170;
+constexpr double panel_gap = 52;  // below a panel: its frequency labels, then space
+constexpr double legend_row = 22;
+// Samples of each curve per horizontal pixel.
+constexpr int samples_per_pixel = 2;
+
+// A palette that readers with any common colour blindness tell apart (Okabe and Ito), and
+// dash patterns that tell the designs apart in grey print; design i has colour i mod 7 and
+// pattern i mod 8, so that no two of up to 56 designs look alike.
+constexpr std::array<const char*, 7> colours = {
+    "#0072b2", "#d55e00", "#009e73", "#cc79a7", "#e69f00", "#56b4e9", "#000000",
+};
+constexpr std::array<const char*, 8> dash_patterns = {
+    "", "9 4", "2 3", "9 3 2 3", "14 4", "5 5", "14 3 2 3 2 3", "2 6",
+};
+
+constexpr const char* style =
+    "<style>\n"
+    "text { font-family: sans-serif; font-size: 15px; fill: #222; }\n"
+    ".title { font-size: 19px; font-weight: bold; }\n"
+    ".grid { stroke: #e4e4e4; stroke-width: 1; }\n"
+    ".major { stroke: #bbbbbb; }\n"
+    ".frame { fill: none; stroke: #555; stroke-width: 1; }\n"
+    ".curve { fill: none; stroke-width: 2.4; stroke-linejoin: round; }\n"
+    ".reference { stroke: #6e6e6e; stroke-width: 1.3; stroke-dasharray: 7 4; }\n"
+    ".reference-label { fill: #555; font-size: 13px; }\n"
+    ".mark { fill: #fff; stroke-width: 2; }\n"
+    ".tick { stroke: #6e6e6e; stroke-width: 1; }\n"
+    "</style>\n";
+
+// The horizontal axis: frequency on a logarithmic scale over the plotting width.
+struct frequency_axis {
+  double log_from, log_to;
+  double x(double f) const {
+    return left + plot_width * (std::log10(f) - log_from) / (log_to - log_from);
+  }
+  double pixels_per_decade() const { return plot_width / (log_to - log_from); }
+};
+
+// A linear axis from `low` to `high` drawn over `top`..`top + height` pixels, with grid
+// lines every `step`, labelled at the multiples of `label_every` steps; both ends lie on
+// one.
+struct axis {
+  double low, high, top, height;
+  double step;
+  int label_every = 1;
+  int decimals = 0;
+  double y(double value) const {
+    const double t = (value - low) / (high - low);
+    // Far outside the panel a point only needs to be outside the clip.
+    return top + height * (1.0 - std::clamp(t, -0.1, 1.1));
+  }
+};
+
+// A step of 1, 2 or 5 times a power of ten that divides `span` into about `parts`.
+double nice_step(double span, double parts) {
+  const double raw = span / parts;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (const double m : {1.0, 2.0, 5.0}) {
+    if (m * power >= raw) return m * power;
+  }
+  return 10.0 * power;
+}
+
+int decimals_for(double step) {
+  return step >= 1.0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+}
+
+// The lowest and highest finite values of a panel; 0 and 0 when it has none.
+std::pair<double, double> extremes(const plot_panel& panel) {
+  double low = HUGE_VAL, high = -HUGE_VAL;
+  for (const auto& curve : panel.values) {
+    for (const double v : curve) {
+      if (!std::isfinite(v)) continue;
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+  }
+  for (const plot_line& line : panel.lines) {
+    low = std::min(low, line.value);
+    high = std::max(high, line.value);
+  }
+  return low <= high ? std::pair{low, high} : std::pair{0.0, 0.0};
+}
+
+axis axis_for(const plot_panel& panel, double top, double height) {
+  const auto [low, high] = extremes(panel);
+  if (panel.scale == plot_scale::decibels) {
+    // From at least 3 dB above the highest point down to the lowest, at most 48 dB deep.
+    const double axis_high = std::max(3.0 * std::ceil((high + 1.0) / 3.0), 3.0);
+    const double axis_low = std::max(3.0 * std::floor(low / 3.0), axis_high - 48.0);
+    if (axis_high - axis_low <= 36.0) return {axis_low, axis_high, top, height, 3.0, 1, 0};
+    // Where lines crowd, labels at every 6 dB, 0 dB among them, and both ends on one.
+    return {
+        6.0 * std::floor(axis_low / 6.0), 6.0 * std::ceil(axis_high / 6.0), top, height, 3.0, 2, 0};
+  }
+  const double bottom = panel.scale == plot_scale::from_zero ? std::min(low, 0.0) : low;
+  const double span = high > bottom ? high - bottom : std::max(std::fabs(high), 1.0);
+  const double step = nice_step(span, 4.0);
+  const double axis_low = step * std::floor(bottom / step);
+  double axis_high = step * std::ceil(high / step);
+  if (!(axis_high > axis_low)) axis_high = axis_low + step;
+  return {axis_low, axis_high, top, height, step, 1, decimals_for(step)};
+}
+
+// A frequency as a short label with an SI prefix, three significant digits at most: "20",
+// "2.5k", "125m", "1M"; beyond the prefixes, a power of ten: "1e-18".
+std::string frequency_label(double f) {
+  static constexpr std::array<const char*, 9> prefixes = {"p", "n", "\u00b5", "m", "",
+                                                          "k", "M", "G",      "T"};
+  const int exponent = static_cast<int>(std::floor(std::log10(f) + 1e-9));
+  const int group = static_cast<int>(std::floor(exponent / 3.0));
+  if (group < -4 || group > 4) {
+    std::string label =
+        fixed_text(f / std::pow(10.0, exponent), 0) + "e" + std::to_string(exponent);
+    return label;
+  }
+  const double scaled = f / std::pow(10.0, 3 * group);
+  const int digits = std::max(0, 2 - (exponent - 3 * group));
+  std::string label = fixed_text(scaled, digits);
+  if (label.find('.') != std::string::npos) {
+    while (label.back() == '0') label.pop_back();
+    if (label.back() == '.') label.pop_back();
+  }
+  const int prefix = group + 4;
+  return label + prefixes[static_cast<std::size_t>(prefix)];
+}
+
+// The ticks that get a label: 1, 2 and 5 times a power of ten where the decades are wide,
+// the powers of ten where they are not, and every few where even those would crowd.
+bool labelled(int mantissa, int exponent, double pixels_per_decade) {
+  if (pixels_per_decade >= 160) return mantissa == 1 || mantissa == 2 || mantissa == 5;
+  if (mantissa != 1) return false;
+  const int every =
+      pixels_per_decade >= 45 ? 1 : static_cast<int>(std::ceil(45 / pixels_per_decade));
+  return exponent % every == 0;
+}
+
+// Frequency grid lines at 1 to 9 times each power of ten, their labels as many as fit, and
+// the two ends of the axis labelled.
+void frequency_grid(svg_writer& w, const frequency_axis& fx, const axis& panel) {
+  const double label_y = panel.top + panel.height + 18;
+  const double ppd = fx.pixels_per_decade();
+  const int first = static_cast<int>(std::floor(fx.log_from));
+  const int last = static_cast<int>(std::ceil(fx.log_to));
+  // Narrow decades get no lines between their powers of ten, which would merge.
+  const bool fine = ppd >= 40;
+  for (int e = first; e <= last; ++e) {
+    for (int m = 1; m <= 9; ++m) {
+      if (m > 1 && !fine) break;
+      const double f = m * std::pow(10.0, e);
+      const double lf = std::log10(f);
+      if (lf < fx.log_from - 1e-9 || lf > fx.log_to + 1e-9) continue;
+      const double px = fx.x(f);
+      w.line(px, panel.top, px, panel.top + panel.height,
+             m == 1 ? "class=\"grid major\"" : "class=\"grid\"");
+      // A label near an end would run into the end's own.
+      if (labelled(m, e, ppd) && px - left > 34 && left + plot_width - px > 34) {
+        w.text(px, label_y, "middle", frequency_label(f));
+      }
+    }
+  }
+  w.text(left, label_y, "middle", frequency_label(std::pow(10.0, fx.log_from)));
+  w.text(left + plot_width, label_y, "middle", frequency_label(std::pow(10.0, fx.log_to)));
+}
+
+// Horizontal grid lines every step, labelled at the multiples of `label_every` steps.
+void value_grid(svg_writer& w, const axis& panel) {
+  const auto first = static_cast<long>(std::ceil(panel.low / panel.step - 1e-9));
+  const auto last = static_cast<long>(std::floor(panel.high / panel.step + 1e-9));
+  for (long i = first; i <= last; ++i) {
+    const double value = static_cast<double>(i) * panel.step;
+    const double py = panel.y(value);
+    w.line(left, py, left + plot_width, py, i == 0 ? "class=\"grid major\"" : "class=\"grid\"");
+    if (i % panel.label_every == 0) {
+      w.text(left - 8, py + 5, "end", fixed_text(value, panel.decimals));
+    }
+  }
+}
+
+// The panel's plotting area: a clip path for its curves, and its frame.
+void frame(svg_writer& w, const axis& panel, const std::string& id) {
+  w.raw("<clipPath id=\"" + id + "\">");
+  w.rect(left, panel.top, plot_width, panel.height, "");
+  w.raw("</clipPath>\n");
+  w.rect(left, panel.top, plot_width, panel.height, "class=\"frame\"");
+  w.raw("\n");
+}
+
+// The panel's name, written upwards beside its value axis.
+void axis_title(svg_writer& w, const axis& panel, std::string_view title) {
+  const double middle = panel.top + panel.height / 2;
+  w.text(20, middle, "middle", title,
+         "transform=\"rotate(-90 20 " + std::to_string(static_cast<int>(middle)) + ")\"");
+}
+
+std::string stroke_of(std::size_t design) {
+  std::string attributes = std::string("stroke=\"") + colours[design % colours.size()] + '"';
+  const std::string_view dashes = dash_patterns[design % dash_patterns.size()];
+  if (!dashes.empty()) attributes += " stroke-dasharray=\"" + std::string(dashes) + '"';
+  return attributes;
+}
+
+// A curve through the values that are finite, broken where one is not.
+void curve(svg_writer& w, const std::vector<double>& xs, const std::vector<double>& values,
+           const axis& panel, const std::string& clip, std::size_t design) {
+  std::vector<double> px, py;
+  const auto flush = [&] {
+    if (px.size() > 1) {
+      w.polyline(px, py, "class=\"curve\" clip-path=\"url(#" + clip + ")\" " + stroke_of(design));
+    }
+    px.clear();
+    py.clear();
+  };
+  for (std::size_t i = 0; i < values.size() && i < xs.size(); ++i) {
+    if (!std::isfinite(values[i])) {
+      flush();
+      continue;
+    }
+    px.push_back(xs[i]);
+    py.push_back(panel.y(values[i]));
+  }
+  flush();
+}
+
+void reference_line(svg_writer& w, const axis& panel, const plot_line& line) {
+  if (line.value < panel.low || line.value > panel.high) return;
+  const double y = panel.y(line.value);
+  w.line(left, y, left + plot_width, y, "class=\"reference\"");
+  w.text(left + plot_width - 6, y - 6, "end", line.label, "class=\"reference-label\"");
+}
+
+// A mark on the first line at each design's -3 dB point in the range, over every curve. A
+// mark within a mark's width of another one goes up a row, joined to its point by a tick.
+void half_power_marks(svg_writer& w, const frequency_axis& fx, double line_y, double from_hz,
+                      double to_hz, std::span<const plot_design> designs) {
+  struct placed {
+    double x;
+    std::size_t design;
+  };
+  std::vector<placed> marks;
+  for (std::size_t d = 0; d < designs.size(); ++d) {
+    const auto& f3 = designs[d].minus_3db_hz;
+    if (f3 && *f3 >= from_hz && *f3 <= to_hz) marks.push_back({fx.x(*f3), d});
+  }
+  std::sort(marks.begin(), marks.end(), [](const placed& a, const placed& b) { return a.x < b.x; });
+  constexpr double mark_width = 11;
+  std::vector<double> row_end;  // the right edge of the last mark in each row
+  for (const placed& m : marks) {
+    std::size_t row = 0;
+    while (row < row_end.size() && m.x - row_end[row] < mark_width) ++row;
+    if (row == row_end.size()) row_end.push_back(0);
+    row_end[row] = m.x;
+    const double y = line_y - mark_width * static_cast<double>(row);
+    if (row > 0) w.line(m.x, line_y, m.x, y, "class=\"tick\"");
+    w.circle("class=\"mark\"", m.x, y, 4.5,
+             std::string("stroke=\"") + colours[m.design % colours.size()] + '"');
+  }
+}
+
+// A sample of the design's stroke and its legend, one row a design.
+void legend(svg_writer& w, double top, std::span<const plot_design> designs) {
+  for (std::size_t d = 0; d < designs.size(); ++d) {
+    const double y = top + legend_row * static_cast<double>(d);
+    w.line(left, y - 5, left + 44, y - 5, stroke_of(d) + " stroke-width=\"3\"");
+    std::string label = std::to_string(d + 1) + ": " + designs[d].legend;
+    if (const auto& f3 = designs[d].minus_3db_hz) {
+      label += " (-3 dB at " + fixed_text(*f3, 2) + " Hz)";
+    }
+    w.text(left + 54, y, "start", label);
+  }
+}
+
+// The title in lines that fit the picture's width: broken after a comma where it would run
+// past the edge.
+std::vector<std::string_view> title_lines(std::string_view title) {
+  constexpr std::size_t longest = 82;  // characters of the title's font across the picture
+  std::vector<std::string_view> lines;
+  while (title.size() > longest) {
+    std::size_t cut = title.rfind(", ", longest);
+    if (cut == std::string_view::npos) cut = title.rfind(' ', longest);
+    if (cut == std::string_view::npos || cut == 0) break;
+    lines.push_back(title.substr(0, cut + 1));
+    title.remove_prefix(cut + (title[cut] == ',' ? 2 : 1));
+  }
+  lines.push_back(title);
+  return lines;
+}
+
+constexpr double title_line = 24;
+
+void write_head(svg_writer& w, double height, std::string_view title) {
+  const std::string h = fixed_text(height, 0);
+  w.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  w.raw("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"960\" height=\"" + h +
+        "\" viewBox=\"0 0 960 " + h + "\">\n");
+  w.raw(style);
+  w.raw("<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n");
+  double y = 28;
+  for (const std::string_view line : title_lines(title)) {
+    w.text(left, y, "start", line, "class=\"title\"");
+    y += title_line;
+  }
+}
+
+void draw_panel(svg_writer& w, const frequency_axis& fx, const std::vector<double>& xs,
+                const plot_panel& panel, const axis& a, std::size_t index) {
+  const std::string clip = "panel-" + std::to_string(index + 1);
+  frame(w, a, clip);
+  frequency_grid(w, fx, a);
+  value_grid(w, a);
+  for (const plot_line& line : panel.lines) reference_line(w, a, line);
+  axis_title(w, a, panel.title);
+  for (std::size_t d = 0; d < panel.values.size(); ++d) curve(w, xs, panel.values[d], a, clip, d);
+}
+
+}  // namespace
+
+std::vector<double> plot_frequencies(double from_hz, double to_hz) {
+  const auto count = static_cast<std::size_t>(plot_width) * samples_per_pixel + 1;
+  std::vector<double> fs(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double t = static_cast<double>(i) / static_cast<double>(count - 1);
+    fs[i] = from_hz * std::pow(to_hz / from_hz, t);
+  }
+  return fs;
+}
+
+std::string response_svg(std::string_view title, double from_hz, double to_hz,
+                         std::span<const plot_design> designs, std::span<const plot_panel> panels) {
+  const frequency_axis fx{std::log10(from_hz), std::log10(to_hz)};
+  const std::vector<double> fs = plot_frequencies(from_hz, to_hz);
+  std::vector<double> xs(fs.size());
+  for (std::size_t i = 0; i < fs.size(); ++i) xs[i] = fx.x(fs[i]);
+
+  std::vector<axis> axes;
+  double top = first_top + title_line * static_cast<double>(title_lines(title).size() - 1);
+  for (std::size_t p = 0; p < panels.size(); ++p) {
+    const double height = p == 0 ? level_height : panel_height;
+    axes.push_back(axis_for(panels[p], top, height));
+    top += height + panel_gap;
+  }
+  const double legend_top = top + 14;
+  const double height = legend_top + legend_row * static_cast<double>(designs.size()) + 6;
+
+  svg_writer w;
+  write_head(w, height, title);
+  for (std::size_t p = 0; p < panels.size(); ++p) draw_panel(w, fx, xs, panels[p], axes[p], p);
+  if (!panels.empty()) {
+    const axis& last = axes.back();
+    w.text(left + plot_width / 2, last.top + last.height + 40, "middle", "Frequency (Hz)");
+  }
+  for (std::size_t p = 0; p < panels.size(); ++p) {
+    if (panels[p].half_power_marks && !panels[p].lines.empty()) {
+      half_power_marks(w, fx, axes[p].y(panels[p].lines.front().value), from_hz, to_hz, designs);
+    }
+  }
+  legend(w, legend_top, designs);
+  w.raw("</svg>\n");
+  return std::move(w.text());
+}
+
+}  // namespace ovantic

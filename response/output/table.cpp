@@ -1,0 +1,112 @@
+#include "response/output/table.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/evaluate.h"
+#include "response/output/fixed_text.h"
+#include "shell/byte_stream.h"
+
+namespace ovantic {
+namespace {
+
+// Output is handed on in blocks of about this size.
+constexpr std::size_t block_size = 1 << 16;
+
+// A design's columns as its rows write them: each one's scale to its unit and digits.
+struct shown_column {
+  column id;
+  double scale;  // 1 / the unit's size: exact for the powers of ten of the metric units
+  int decimals;
+};
+struct shown_design {
+  const design* d;
+  std::vector<shown_column> columns;
+};
+
+std::vector<shown_design> shown(std::span<const design* const> designs) {
+  std::vector<shown_design> out;
+  for (const design* d : designs) {
+    shown_design s{d, {}};
+    for (const column c : columns_of(*d))
+      s.columns.push_back({c, 1.0 / column_unit(c), decimals_of(c)});
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+void append_row(std::string& block, double f, int decimals, std::span<const shown_design> designs) {
+  append_fixed(block, f, decimals);
+  for (const shown_design& s : designs) {
+    const design_point p = evaluate(*s.d, f);
+    for (const shown_column& c : s.columns) {
+      block += ',';
+      append_fixed(block, value_of(p, c.id) * c.scale, c.decimals);
+    }
+  }
+}
+
+}  // namespace
+
+int decimals_of(column c) {
+  switch (c) {
+    case column::frequency:
+      return frequency_decimals;
+    case column::level:
+      return level_decimals;
+    case column::phase:
+    case column::impedance_phase:
+      return phase_decimals;
+    case column::group_delay:
+      return delay_decimals;
+    default:
+      return limit_decimals;
+  }
+}
+
+int table_frequency_decimals(const grid_range& range) {
+  const double step = grid_frequency(range.first + 1, range.per_octave) -
+                      grid_frequency(range.first, range.per_octave);
+  // Bounded, so that no row is longer than a few hundred digits whatever the range.
+  const double needed = std::ceil(-std::log10(step));
+  return needed > frequency_decimals ? static_cast<int>(std::fmin(needed, 340.0))
+                                     : frequency_decimals;
+}
+
+std::vector<std::string> table_columns(std::span<const design* const> designs) {
+  std::vector<std::string> columns = {std::string(column_name(column::frequency))};
+  for (const design* d : designs) {
+    const std::string number = std::to_string(d->number);
+    for (const column c : columns_of(*d)) {
+      columns.push_back(std::string(column_name(c)) + '_' + number);
+    }
+  }
+  return columns;
+}
+
+void write_table(const grid_range& range, std::span<const design* const> designs, table_style style,
+                 byte_sink& out) {
+  const int decimals = table_frequency_decimals(range);
+  const std::vector<shown_design> columns = shown(designs);
+  std::string block;
+  block.reserve(block_size + 4096);
+  if (style == table_style::csv) {
+    for (const std::string& column : table_columns(designs)) {
+      block += block.empty() ? "" : ",";
+      block += column;
+    }
+    block += '\n';
+  }
+  for (std::int64_t k = range.first; k <= range.last; ++k) {
+    if (style == table_style::json) block += k == range.first ? "[" : ",\n[";
+    append_row(block, grid_frequency(k, range.per_octave), decimals, columns);
+    block += style == table_style::json ? "]" : "\n";
+    if (block.size() >= block_size) {
+      out.write(block);
+      block.clear();
+    }
+  }
+  out.write(block);
+}
+
+}  // namespace ovantic

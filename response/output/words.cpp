@@ -1,0 +1,287 @@
+#include "response/output/words.h"
+
+#include <cmath>
+#include <type_traits>
+
+#include "acoustics/units.h"
+#include "closed_box/closed_box_report.h"
+#include "response/common/quoting.h"
+#include "response/common/response_error.h"
+#include "response/output/fixed_text.h"
+#include "vented_box/vented_box_report.h"
+
+namespace ovantic {
+namespace {
+
+template <class... handlers>
+struct overloaded : handlers... {
+  using handlers::operator()...;
+};
+template <class... handlers>
+overloaded(handlers...) -> overloaded<handlers...>;
+
+// A report being built, written to as the conversation writes to its console, each of its
+// lines a comment of the table.
+struct report_text {
+  std::string text;
+  void line_start() { text += "# "; }
+  void write(std::string_view part) { text += part; }
+  void write_number(float value, int decimals) { text += conversation_fixed(value, decimals); }
+};
+
+std::string hz(double value) {
+  return frequency_figure(value);
+}
+
+std::string box_words(bool filled) {
+  return filled ? "a filled box" : "an unfilled box";
+}
+
+// "an invalid operation", "a division by zero", "an overflow".
+const char* condition_name(fp_condition c) {
+  switch (c) {
+    case fp_condition::invalid_operation:
+      return "an invalid operation";
+    case fp_condition::division_by_zero:
+      return "a division by zero";
+    case fp_condition::overflow:
+      return "an overflow";
+  }
+  return "an arithmetic fault";
+}
+
+// The '# ' line of an aligned design: its name, alpha and h, its parameter or the Qts it
+// needs, and how far its curve rises.
+std::string alignment_line(const design& d, const study_driver& driver) {
+  const aligned_box& box = *d.aligned;
+  std::string line = "# " + design_name(d.number) + " alignment " + upper_name(*d.named) +
+                     ": alpha " + fixed_text(box.alpha, 4) + ", h " + fixed_text(box.h, 4);
+  if (box.k) line += ", k " + fixed_text(*box.k, 4);
+  if (is_discrete(*d.named)) {
+    const double qts = static_cast<double>(driver.conversation.qts);
+    const double off = (qts - box.qts_needed) / box.qts_needed * 100.0;
+    line += "; it needs Qts " + fixed_text(box.qts_needed, 4) + ", the driver's is " +
+            fixed_text(std::fabs(off), 1) + (off < 0.0 ? "% below" : "% above");
+  }
+  // A rise that prints as 0.000 dB is no rise, as the curve lines have it.
+  line += box.peak_db >= 0.0005
+              ? "; the alignment's own curve peaks " + fixed_text(box.peak_db, 3) + " dB above 0"
+              : "; the alignment's own curve does not rise above 0 dB";
+  return line + "\n";
+}
+
+// Why alignment `a` does not exist for the driver, with the Qts it needs and the ones that
+// do.
+std::string no_alignment(const failure::alignment_does_not_exist& f) {
+  const alignment a = f.named;
+  std::string message = "--alignment " + std::string(alignment_name(a)) + ": no " + upper_name(a) +
+                        " box exists for Qts " + shortest(f.qts) + " at Ql " + shortest(f.ql);
+  if (f.needs) {
+    const qts_range& q = *f.needs;
+    if (is_discrete(a)) {
+      message += "; it needs Qts " + fixed_text(q.low, 4) + ", within 10% (" +
+                 fixed_text(q.low * (1.0 - discrete_qts_tolerance), 4) + " to " +
+                 fixed_text(q.low * (1.0 + discrete_qts_tolerance), 4) + ")";
+    } else {
+      message += "; it needs Qts from " + fixed_text(q.low, 4) + " to " +
+                 (std::isfinite(q.high) ? fixed_text(q.high, 4) : std::string("any higher"));
+    }
+  }
+  std::string those;
+  for (const alignment other : f.existing) {
+    those += (those.empty() ? "" : ", ") + std::string(alignment_name(other));
+  }
+  return message + "; for this driver: " + (those.empty() ? "none" : those);
+}
+
+}  // namespace
+
+std::string design_name(std::size_t number) {
+  return "design " + std::to_string(number);
+}
+
+std::string upper_name(alignment a) {
+  std::string out(alignment_name(a));
+  for (char& c : out) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return out;
+}
+
+std::string legend_of(const design& d) {
+  if (d.kind == box_kind::closed) {
+    const closed_box_design& c = d.closed;
+    return "closed, Vb " + conversation_fixed(c.vb, 2) + " cu ft, Qtc " +
+           conversation_fixed(c.qtc, 3) + ", Fc " + conversation_fixed(c.fc, 2) + " Hz, " +
+           (d.filled ? "filled" : "unfilled");
+  }
+  const std::string kind = d.named ? "vented " + upper_name(*d.named) : "vented";
+  return kind + ", Vb " + conversation_fixed(d.vb, 2) + " cu ft, Fb " +
+         conversation_fixed(*d.fb, 2) + " Hz, Ql " + conversation_fixed(d.ql, 2);
+}
+
+std::string report_of(const design& d, const study_driver& driver) {
+  const std::string name = design_name(d.number);
+  report_text report{"# " + name + ": " + legend_of(d) + "\n# " + name +
+                     " formulas, as the conversation prints them:\n"};
+  if (d.kind == box_kind::closed) {
+    write_closed_box_figures(report, d.closed);
+    return std::move(report.text);
+  }
+  // The conversation's warning, as a comment of the table.
+  if (qts_too_high_for_vented(driver.conversation.qts)) {
+    report.write("# ");
+    report.write(qts_too_high_warning);
+  }
+  write_vented_figures(report, driver.conversation, d.vented);
+  if (d.aligned) report.write(alignment_line(d, driver));
+  if (d.tuned_fb) {
+    report.write("# " + name + " tuned to Fb " + conversation_fixed(*d.tuned_fb, 2) +
+                 " Hz instead of the formulas' " + conversation_fixed(d.vented.fb, 2) +
+                 " Hz: its curve is the tuned box's\n");
+  }
+  return std::move(report.text);
+}
+
+std::string warning_text(const design_warning& w) {
+  return std::visit(
+      overloaded{
+          [](const warning::qtc_above_loss_q& x) {
+            return "it cannot be built: no box reaches a Qtc of " + shortest(x.qtc) + "; in " +
+                   box_words(x.filled) + " it must lie below the box's loss Q of " +
+                   shortest(x.loss_q);
+          },
+          [](const warning::qtc_below_infinite_box& x) {
+            return "it cannot be built: a Qtc of " + shortest(x.qtc) +
+                   " needs a box of negative volume; with Qts " + shortest(x.qts) + " in " +
+                   box_words(x.filled) + " it must lie above " + shortest(x.lowest) +
+                   ", the Qtc of a box of infinite volume";
+          },
+          [](const warning::out_of_range&) {
+            return std::string("its figures are out of range for a response");
+          },
+          [](const warning::qts_too_high& x) {
+            return "a Qts of " + shortest(x.qts) + " is above " +
+                   conversation_fixed(static_cast<float>(x.highest), 1) +
+                   ", too high for a vented box: its formulas' figures mean little";
+          },
+          [](const warning::tuned_far& x) {
+            return "it is tuned to " + conversation_fixed(x.fb, 2) + " Hz, " +
+                   fixed_text(x.ratio, 2) +
+                   " times Fs: so far from the driver's resonance the box's model means little";
+          },
+          [](const warning::vents_too_narrow& x) {
+            return "its vents are too narrow for its tuning: a vent of " +
+                   conversation_fixed(x.diameter_in, 2) + " in comes out " +
+                   conversation_fixed(x.length_in, 2) +
+                   " in long; give a wider --vent-diameter or more --vents";
+          },
+          [](const warning::vents_resonate& x) {
+            return "its vents resonate as pipes at " + fixed_text(x.hz, 1) +
+                   " Hz, inside the table's range, where the box's model does not hold";
+          },
+          [](const warning::vents_reach_speed_limit& x) {
+            return "its vents reach their speed limit at " + fixed_text(x.power_w, 2) +
+                   " W, below the " + fixed_text(x.drive_w, 2) +
+                   " W of the drive: give wider or more vents";
+          },
+          [](const warning::vents_do_not_fit&) {
+            return std::string("its vents do not fit the inside's depth: see its vent line");
+          },
+      },
+      w);
+}
+
+std::string volume_text(double cubic_metres) {
+  return fixed_text(from_si(cubic_metres, unit::cubic_foot), 2) + " cu ft (" +
+         fixed_text(from_si(cubic_metres, unit::litre), 2) + " L)";
+}
+
+int length_decimals(unit u) {
+  return u == unit::millimetre ? 1 : u == unit::metre ? 4 : 2;
+}
+
+std::string length_text(double metres, const length_display& display) {
+  const auto in = [&](unit u) {
+    return fixed_text(from_si(metres, u), length_decimals(u)) + " " +
+           std::string(entry_of(u).symbol);
+  };
+  std::string text = in(display.shown);
+  if (display.inches_too && display.shown != unit::inch) text += " (" + in(unit::inch) + ")";
+  return text;
+}
+
+failure_message message_of(const study_failure& failure, const length_display& display) {
+  const auto usage = [](std::string text) {
+    return failure_message{status_usage, std::move(text)};
+  };
+  const auto fault = [](std::string text) {
+    return failure_message{status_design_fault, std::move(text)};
+  };
+  return std::visit(
+      overloaded{
+          [&](const failure::no_alignment_for_driver& f) {
+            return usage("--alignment all: no classical alignment exists for Qts " +
+                         shortest(f.qts) + " at Ql " + shortest(f.ql));
+          },
+          [&](const failure::too_many_designs& f) {
+            return usage("at most " + std::to_string(f.most) + " designs at once, not " +
+                         std::to_string(f.count));
+          },
+          [&](const failure::closed_group_without_designs&) {
+            return usage("closed needs at least one --qtc or --vb");
+          },
+          [&](const failure::qtc_given_by_no_box& f) {
+            return usage("--qtc " + shortest(f.qtc) + ": no box gives this Qtc with Qts " +
+                         shortest(f.qts) + (f.filled ? " in a filled box" : "") +
+                         "; it must lie above " + shortest(f.lowest) + " and below " +
+                         shortest(f.loss_q));
+          },
+          [&](const failure::alignment_does_not_exist& f) { return usage(no_alignment(f)); },
+          [&](const failure::empty_range& f) {
+            return usage("the range from " + hz(f.from) + " Hz" +
+                         (f.from_given ? "" : " (by default)") + " to " + hz(f.to) + " Hz" +
+                         (f.to_given ? "" : " (by default)") +
+                         " is empty: --from must be below --to");
+          },
+          [&](const failure::too_many_rows& f) {
+            return usage("the range from " + hz(f.from) + " Hz to " + hz(f.to) + " Hz gives " +
+                         std::to_string(f.rows) + " rows, more than " + std::to_string(f.most));
+          },
+          [&](const failure::gross_volume_unknown& f) {
+            return usage(design_name(f.design) + ": its gross volume cannot be worked out");
+          },
+          [&](const failure::inside_cannot_hold& f) {
+            return usage("the inside dimensions given cannot hold " + design_name(f.design) +
+                         "'s gross volume of " + volume_text(f.gross));
+          },
+          [&](const failure::wall_too_thick& f) {
+            return usage("--wall " + length_text(f.wall, display) + " is too thick for " +
+                         design_name(f.design) + ", whose smallest inside dimension is " +
+                         length_text(f.smallest_inside, display));
+          },
+          [&](const failure::calculation_fault& f) {
+            return fault(design_name(f.design) + ": " +
+                         (f.condition
+                              ? std::string("the calculation meets ") + condition_name(*f.condition)
+                              : f.domain_message));
+          },
+          [&](const failure::response_beyond_arithmetic& f) {
+            return fault(design_name(f.design) +
+                         ": its response is beyond the range of the arithmetic");
+          },
+          [&](const failure::response_not_finite& f) {
+            return fault(design_name(f.design) + ": its response is not finite at " + hz(f.hz) +
+                         " Hz");
+          },
+          [&](const failure::limits_not_finite& f) {
+            return fault(design_name(f.design) + ": its limits are not finite at " + hz(f.hz) +
+                         " Hz");
+          },
+          [&](const failure::no_default_range& f) {
+            return fault("the designs give no range of frequencies to tabulate (from " +
+                         hz(f.from) + " Hz to " + hz(f.to) + " Hz); give one with --from and --to");
+          },
+      },
+      failure);
+}
+
+}  // namespace ovantic

@@ -1,0 +1,58 @@
+// The companion's words for what the engine works out: a design's name, its legend and its
+// report as the conversation prints it, its warnings, and the messages of a study that
+// cannot be worked out.
+#ifndef OVANTIC_RESPONSE_OUTPUT_WORDS_H_
+#define OVANTIC_RESPONSE_OUTPUT_WORDS_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "acoustics/alignments.h"
+#include "acoustics/limits.h"
+#include "engine/design.h"
+#include "engine/problems.h"
+#include "engine/study.h"
+#include "response/common/request.h"
+
+namespace ovantic {
+
+// "design 2".
+std::string design_name(std::size_t number);
+
+// An alignment's name as tables write it: "B4", "SBB4".
+std::string upper_name(alignment a);
+
+// The design by its kind, volume, tuning, Ql and fill: "closed, Vb 0.33 cu ft, Qtc 1.000,
+// Fc 79.37 Hz, unfilled", "vented QB3, Vb 1.09 cu ft, Fb 33.85 Hz, Ql 7.00".
+std::string legend_of(const design& d);
+
+// The design's '# ' lines: its title, then the conversation's report lines, and what the
+// companion adds to them (an alignment's figures, a tuning that replaces the formulas').
+std::string report_of(const design& d, const study_driver& driver);
+
+// A warning in words, without "warning: design N: ".
+std::string warning_text(const design_warning& w);
+
+// A volume in cubic feet and litres: "1.09 cu ft (30.99 L)".
+std::string volume_text(double cubic_metres);
+
+// A length of the build in its unit, with inches alongside where inches were given:
+// "378.2 mm", "30.00 cm (11.81 in)".
+std::string length_text(double metres, const length_display& display);
+
+// The digits after the point of a length shown in `u`: a tenth of a millimetre or better.
+int length_decimals(unit u);
+
+// A study that cannot be worked out: the message, without the program's name, and the exit
+// status (a usage error for what the study asks for, a design fault for what the arithmetic
+// cannot do).
+struct failure_message {
+  int status;
+  std::string text;
+};
+failure_message message_of(const study_failure& failure, const length_display& display);
+
+}  // namespace ovantic
+
+#endif  // OVANTIC_RESPONSE_OUTPUT_WORDS_H_

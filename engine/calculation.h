@@ -10,7 +10,6 @@
 
 #include "engine/problems.h"
 #include "shell/arithmetic.h"
-#include "shell/byte_stream.h"
 
 namespace ovantic {
 
@@ -19,8 +18,7 @@ namespace ovantic {
 // stand in the figures), throws a study_error with a calculation_fault.
 template <typename calculation>
 auto calculate(std::size_t design, calculation calc) {
-  string_sink messages;
-  diagnostics_scope scope(messages);
+  diagnostics_capture messages;
   try {
     auto result = calc();
     if (!messages.text.empty()) {

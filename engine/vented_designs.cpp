@@ -10,7 +10,6 @@
 #include "engine/evaluate.h"
 #include "engine/vent_formula.h"
 #include "vented_box/vented_box_calc.h"
-#include "vented_box/vented_box_report.h"
 
 namespace ovantic {
 namespace {

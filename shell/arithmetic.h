@@ -8,10 +8,12 @@
 #define OVANTIC_SHELL_ARITHMETIC_H_
 
 #include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "shell/byte_stream.h"
 
 namespace ovantic {
-
-class byte_sink;
 
 enum class fp_condition { invalid_operation, division_by_zero, overflow };
 
@@ -101,6 +103,19 @@ class diagnostics_scope {
 
  private:
   byte_sink* previous_;
+};
+
+// Collects the domain messages in `text` for as long as it lives, in place of wherever they
+// went: for a caller that turns them into a fault of its own.
+class diagnostics_capture final : public byte_sink {
+ public:
+  diagnostics_capture() : scope_(*this) {}
+  using byte_sink::write;
+  void write(const char* data, std::size_t size) override { text.append(data, size); }
+  std::string text;
+
+ private:
+  diagnostics_scope scope_;
 };
 
 }  // namespace ovantic

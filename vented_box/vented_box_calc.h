@@ -50,6 +50,13 @@ inline constexpr double vent_formula_litres_per_cubic_foot = 28.321;
 // millimetres). Small diameters give negative lengths, which are returned as they are.
 float vent_length_for_diameter(real vb, real fb, real vent_diameter, real vents = 1.0);
 
+// A Qts above this gets a warning. The 32-bit qts is compared in double, so a typed 0.8
+// (held as 0.800000011920929) is warned about.
+inline constexpr double highest_vented_qts = 0.8;
+inline bool qts_too_high_for_vented(float qts) {
+  return static_cast<double>(qts) > highest_vented_qts;
+}
+
 // A vented-box design in force: every figure of the report but the driver's own. Each way
 // of working one out recomputes all of it, so its fields always belong to one design.
 struct vented_design {

@@ -1,6 +1,6 @@
 // The figure lines of a vented-box design and the warning about a driver's Qts, as the
 // conversation prints them and the companion repeats them behind its comment mark: one
-// writer and one limit, so that the two cannot drift apart.
+// writer, so that the two cannot drift apart. The Qts limit itself is the calculations'.
 #ifndef OVANTIC_VENTED_BOX_VENTED_BOX_REPORT_H_
 #define OVANTIC_VENTED_BOX_VENTED_BOX_REPORT_H_
 
@@ -12,12 +12,6 @@
 
 namespace ovantic {
 
-// A Qts above this gets a warning. The 32-bit qts is compared in double, so a typed 0.8
-// (held as 0.800000011920929) is warned about.
-inline constexpr double highest_vented_qts = 0.8;
-inline bool qts_too_high_for_vented(float qts) {
-  return static_cast<double>(qts) > highest_vented_qts;
-}
 inline constexpr std::string_view qts_too_high_warning = "The Q is too high for a vented box.\n";
 
 // Writes the lines from "Vas:" to "Ripple:", each after the output's own line start

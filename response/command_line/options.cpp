@@ -4,13 +4,46 @@
 #include <array>
 #include <vector>
 
+#include "engine/study.h"
+#include "response/common/quoting.h"
+
 namespace ovantic {
 namespace {
 
 using enum option_arity;
 using enum option_scope;
 
-constexpr option_spec all_options[] = {
+// The study's defaults as the options write them: bare numbers in each option's unit.
+std::string zero() {
+  return "0";
+}
+std::string leakage_q() {
+  return shortest(static_cast<double>(default_leakage_q));
+}
+std::string vent_count() {
+  return std::to_string(default_vent_count);
+}
+std::string vent_speed_limit() {
+  return shortest(default_vent_speed_limit);
+}
+std::string vent_wall() {
+  return shortest(from_si(default_vent_wall, unit::millimetre));
+}
+std::string ratio() {
+  const box_ratio r;
+  return shortest(r.height) + ":" + shortest(r.width) + ":" + shortest(r.depth);
+}
+std::string wall() {
+  return shortest(from_si(default_wall, unit::millimetre));
+}
+std::string drive_volts() {
+  return shortest(default_drive_volts);
+}
+std::string points_per_octave() {
+  return std::to_string(default_points_per_octave);
+}
+
+constexpr option_spec written_options[] = {
     // The driver.
     {"--driver", one, both, "FILE", "a TOML file of the driver's parameters; options override it"},
     {"--qts", one, both, "Q", "the driver's total Q (or give two of --qts, --qes and --qms)"},
@@ -24,8 +57,15 @@ constexpr option_spec all_options[] = {
     {"--xmax", one, both, "LENGTH", "the cone's one-way peak linear excursion (mm, or cm, in, m)",
      unit::millimetre},
     {"--pe", one, both, "W", "the driver's thermal power rating (W)"},
-    {"--le", one, both, "INDUCTANCE", "the voice coil's inductance (mH, or uH; default 0)",
-     unit::millihenry},
+    {"--le",
+     one,
+     both,
+     "INDUCTANCE",
+     "the voice coil's inductance (mH, or uH; default {})",
+     unit::millihenry,
+     {},
+     {},
+     zero},
     // The designs.
     {"--qtc", list, closed, "Q",
      "a wanted Qtc, or lr2 (0.5), bessel (0.577), butterworth (0.707), chebyshev (1.0); "
@@ -40,30 +80,98 @@ constexpr option_spec all_options[] = {
      unit::none, "b4 qb3 sbb4 c4 lr4 bl4 cd4 all"},
     {"--fb", one, vented, "HZ",
      "tune every box but the alignments' to this frequency (Hz) instead"},
-    {"--ql", one, vented, "Q", "the box's leakage Q (default 7, a typical box)"},
+    {"--ql",
+     one,
+     vented,
+     "Q",
+     "the box's leakage Q (default {}, a typical box)",
+     unit::none,
+     {},
+     {},
+     leakage_q},
     // The vents.
     {"--vent-diameter", one, vented, "LENGTH",
      "the inner diameter of each round vent (inches, or mm, cm, m)", unit::inch},
-    {"--vents", one, vented, "N", "how many equal vents (default 1)"},
-    {"--port-speed-limit", one, vented, "M/S",
-     "the vents' highest air speed before they are heard (default 17 m/s)"},
+    {"--vents",
+     one,
+     vented,
+     "N",
+     "how many equal vents (default {})",
+     unit::none,
+     {},
+     {},
+     vent_count},
+    {"--port-speed-limit",
+     one,
+     vented,
+     "M/S",
+     "the vents' highest air speed before they are heard (default {} m/s)",
+     unit::none,
+     {},
+     {},
+     vent_speed_limit},
     // The build.
-    {"--driver-displacement", one, both, "VOLUME",
-     "the driver's own volume inside the box (cu ft, or L, ft3, m3; default 0)", unit::cubic_foot},
-    {"--vent-wall", one, both, "LENGTH", "the vents' wall thickness (mm, or cm, in, m; default 3)",
-     unit::millimetre},
-    {"--bracing", one, both, "PERCENT", "the bracing's volume, in percent of the net (default 0)"},
-    {"--ratio", one, both, "H:W:D", "the inside's height to width to depth (default 1.59:1:1.26)"},
+    {"--driver-displacement",
+     one,
+     both,
+     "VOLUME",
+     "the driver's own volume inside the box (cu ft, or L, ft3, m3; default {})",
+     unit::cubic_foot,
+     {},
+     {},
+     zero},
+    {"--vent-wall",
+     one,
+     both,
+     "LENGTH",
+     "the vents' wall thickness (mm, or cm, in, m; default {})",
+     unit::millimetre,
+     {},
+     {},
+     vent_wall},
+    {"--bracing",
+     one,
+     both,
+     "PERCENT",
+     "the bracing's volume, in percent of the net (default {})",
+     unit::none,
+     {},
+     {},
+     zero},
+    {"--ratio",
+     one,
+     both,
+     "H:W:D",
+     "the inside's height to width to depth (default {})",
+     unit::none,
+     {},
+     {},
+     ratio},
     {"--height", one, both, "LENGTH", "the inside height (mm, or cm, in, m); give two of three",
      unit::millimetre},
     {"--width", one, both, "LENGTH", "the inside width (mm, or cm, in, m); give two of three",
      unit::millimetre},
     {"--depth", one, both, "LENGTH", "the inside depth (mm, or cm, in, m); give two of three",
      unit::millimetre},
-    {"--wall", one, both, "LENGTH", "the boards' thickness (mm, or cm, in, m; default 18)",
-     unit::millimetre},
+    {"--wall",
+     one,
+     both,
+     "LENGTH",
+     "the boards' thickness (mm, or cm, in, m; default {})",
+     unit::millimetre,
+     {},
+     {},
+     wall},
     // The drive.
-    {"--drive", one, both, "VOLTS", "the drive level in volts rms (default 2.83)"},
+    {"--drive",
+     one,
+     both,
+     "VOLTS",
+     "the drive level in volts rms (default {})",
+     unit::none,
+     {},
+     {},
+     drive_volts},
     {"--power", one, both, "W", "the drive level as the power into Re (W), instead of --drive"},
     // The output.
     {"--format", one, both, "FORMAT",
@@ -76,7 +184,15 @@ constexpr option_spec all_options[] = {
      "(default: the level, the delay and every panel with data)"},
     {"--from", one, both, "HZ", "lowest frequency of the table (Hz)"},
     {"--to", one, both, "HZ", "highest frequency of the table (Hz)"},
-    {"--points-per-octave", one, both, "N", "rows per octave, 1 to 1000 (default 24)"},
+    {"--points-per-octave",
+     one,
+     both,
+     "N",
+     "rows per octave, 1 to 1000 (default {})",
+     unit::none,
+     {},
+     {},
+     points_per_octave},
 };
 
 constexpr subcommand_spec all_subcommands[] = {
@@ -102,10 +218,37 @@ std::size_t distance(std::string_view a, std::string_view b) {
   return row[b.size()];
 }
 
+// The table with each default written into its help: the texts live as long as the program.
+struct option_table {
+  std::vector<std::string> helps, defaults;
+  std::vector<option_spec> options;
+  option_table() {
+    // Room for every text first: a help points into its string, which must not move.
+    helps.reserve(std::size(written_options));
+    defaults.reserve(std::size(written_options));
+    for (option_spec o : written_options) {
+      if (o.default_of != nullptr) {
+        defaults.push_back(o.default_of());
+        std::string help(o.help);
+        help.replace(help.find("{}"), 2, defaults.back());
+        helps.push_back(std::move(help));
+        o.help = helps.back();
+        o.default_value = defaults.back();
+      }
+      options.push_back(o);
+    }
+  }
+};
+
+const option_table& table() {
+  static const option_table built;
+  return built;
+}
+
 }  // namespace
 
 std::span<const option_spec> companion_options() {
-  return all_options;
+  return table().options;
 }
 
 std::span<const subcommand_spec> companion_subcommands() {
@@ -124,7 +267,7 @@ const option_spec* find_option(std::string_view subcommand, std::string_view nam
 }
 
 const option_spec* find_any_option(std::string_view name) {
-  for (const option_spec& o : all_options) {
+  for (const option_spec& o : companion_options()) {
     if (o.name == name) return &o;
   }
   return nullptr;
@@ -135,7 +278,7 @@ std::string nearest_option(std::string_view subcommand, std::string_view name) {
   if (name.size() > 40) return {};
   std::string best;
   std::size_t best_distance = 3;
-  for (const option_spec& o : all_options) {
+  for (const option_spec& o : companion_options()) {
     if (!takes(o, subcommand)) continue;
     const bool prefix = name.size() >= 4 && o.name.substr(0, name.size()) == name;
     const std::size_t d = prefix ? 1 : distance(name, o.name);

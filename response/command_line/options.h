@@ -34,6 +34,11 @@ struct option_spec {
   // The values it takes, separated by spaces ("text csv json"), for the completions; empty
   // when any value of its kind goes (a number, a file name).
   std::string_view choices = {};
+  // Its default as the help and the man page show it, a bare number in `default_unit`
+  // ("3" for the vents' wall of 3 mm), from the study's own default; empty for none. In the
+  // table as written, the function that gives it, and "{}" in `help` where it goes.
+  std::string_view default_value = {};
+  std::string (*default_of)() = nullptr;
 };
 
 // A subcommand of the companion and what it makes, for the help and the completions.

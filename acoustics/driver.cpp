@@ -26,4 +26,9 @@ electro_mechanical electro_mechanical_of(const driver_model& d) {
   };
 }
 
+electrical_and_mechanical_q scaled_to_qts(double qts, double qes, double qms) {
+  const double factor = qts * (1.0 / qes + 1.0 / qms);
+  return {qes * factor, qms * factor};
+}
+
 }  // namespace ovantic

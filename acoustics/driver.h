@@ -27,6 +27,14 @@ struct driver_model {
   double qts() const { return 1.0 / (1.0 / qes + 1.0 / qms); }
 };
 
+// Qes and Qms scaled by one common factor so that 1 / qts = 1 / Qes + 1 / Qms: where three
+// Qs of a data sheet disagree by their rounding, Qts governs, as it does in the box formulas,
+// and the two others keep their ratio.
+struct electrical_and_mechanical_q {
+  double qes, qms;
+};
+electrical_and_mechanical_q scaled_to_qts(double qts, double qes, double qms);
+
 // Qts, Vas and Fs of `driver`, for the transfer functions.
 small_signal small_signal_of(const driver_model& driver);
 

@@ -51,5 +51,22 @@ TEST(electro_mechanical_of, gives_back_the_elements_that_the_figures_were_made_f
   }
 }
 
+// A data sheet's three Qs, rounded to two figures, agree again once Qes and Qms are scaled
+// to its Qts: 1 / Qts = 1 / Qes + 1 / Qms, and Qms / Qes as it was.
+TEST(scaled_to_qts, makes_three_rounded_qs_one_set) {
+  const struct {
+    double qts, qes, qms;
+  } cases[] = {{0.38, 0.42, 4.0}, {0.38, 0.42, 4.5}, {0.416, 0.48, 3.1}, {0.4, 0.5, 2.0}};
+  for (const auto& c : cases) {
+    const auto [qes, qms] = scaled_to_qts(c.qts, c.qes, c.qms);
+    EXPECT_NEAR(1.0 / (1.0 / qes + 1.0 / qms), c.qts, 1e-15) << c.qes << " " << c.qms;
+    EXPECT_NEAR(qms / qes, c.qms / c.qes, 1e-12) << c.qes << " " << c.qms;
+  }
+  // Three that agree already stay as they are.
+  const auto same = scaled_to_qts(0.4, 0.5, 2.0);
+  EXPECT_NEAR(same.qes, 0.5, 1e-15);
+  EXPECT_NEAR(same.qms, 2.0, 1e-15);
+}
+
 }  // namespace
 }  // namespace ovantic

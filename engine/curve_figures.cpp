@@ -129,14 +129,13 @@ curve_figures read_curve(const high_pass& m) {
     figures.minus_3db_hz = crossing_between(m, last_rise - 1, true);
     figures.dip = dip_of(m, *levels, first_rise, last_rise);
   }
-  // A rise that prints as nothing is no rise: what is left of the response's approach to
-  // 0 dB after rounding is a few units in the last place.
-  constexpr double least_peak_db = 1e-9;
   const double best_level = (*levels)[static_cast<std::size_t>(best)];
-  if (best_level > least_peak_db) {
+  if (best_level > 0.0) {
     const auto [level, at] = refine_extreme(m, best, best_level, 1.0);
-    figures.peak_db = level;
-    figures.peak_hz = at;
+    if (level >= least_peak_db) {
+      figures.peak_db = level;
+      figures.peak_hz = at;
+    }
   }
   return figures;
 }

@@ -8,6 +8,11 @@
 
 namespace ovantic {
 
+// The least rise above 0 dB that is a peak, in every figure: half the last digit that a level
+// prints with. Below it, a curve that approaches 0 dB from below and one maximally flat that
+// rounding leaves a few units in the last place above it both have none.
+inline constexpr double least_peak_db = 0.0005;
+
 // 20 log10 of the half-power magnitude, about -3.0103 dB.
 double half_power_db();
 
@@ -22,7 +27,7 @@ struct curve_dip {
 
 // What a curve shows: the frequency above which its level stays within half power of the
 // pass band (its last rise to half power), a dip below half power before that, and its
-// highest level if that is above 0 dB.
+// highest level if that rises to a peak (least_peak_db).
 struct curve_figures {
   std::optional<double> minus_3db_hz;
   std::optional<curve_dip> dip;

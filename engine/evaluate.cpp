@@ -58,12 +58,14 @@ std::optional<design_circuit> closed_circuit_of(const study& s, const study_grou
 }
 
 std::optional<design_circuit> vented_circuit_of(const study& s, const study_group& g,
-                                                const vented_box& box, double vent_area) {
+                                                const vented_box& box,
+                                                const std::optional<design_vent>& vent) {
   auto d = circuit_for(s, g);
-  if (d) {
-    d->vented = box;
-    d->vent_area = d->columns.port ? vent_area : 0.0;
-  }
+  if (!d) return d;
+  d->vented = box;
+  // A vent that the formula gives no length has no air speed to speak of.
+  if (!vent || !vent->has_length()) d->columns.port = false;
+  d->vent_area = d->columns.port ? vent->area : 0.0;
   return d;
 }
 

@@ -16,11 +16,12 @@ namespace ovantic {
 limit_columns available_columns(const study& s, const study_group& group);
 
 // The circuit of a closed or of a vented design of `group`, or nothing when it allows no
-// column.
+// column. A vented design's vents have a speed column only where they have a length.
 std::optional<design_circuit> closed_circuit_of(const study& s, const study_group& group,
                                                 const closed_circuit& box);
 std::optional<design_circuit> vented_circuit_of(const study& s, const study_group& group,
-                                                const vented_box& box, double vent_area);
+                                                const vented_box& box,
+                                                const std::optional<design_vent>& vent);
 
 // The circuit's values at `f` Hz; those without a column are NaN.
 struct circuit_values {

@@ -62,7 +62,7 @@ design vented_design_of(const study& s, const study_group& g, std::size_t number
   if (all_positive({d.vb, d.f3, fb})) {
     const vented_box box{wide(d.vb) * cubic_metres_per_cubic_foot, wide(fb), wide(g.ql)};
     out.model = vented_box_model(small_signal_of(s.driver), box);
-    out.circuit = vented_circuit_of(s, g, box, out.vent ? out.vent->area : 0.0);
+    out.circuit = vented_circuit_of(s, g, box, out.vent);
   } else {
     out.warnings.emplace_back(warning::out_of_range{});
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "acoustics/driver.h"
 #include "response/command_line/driver_file.h"
 #include "response/command_line/options.h"
 #include "response/command_line/quantities.h"
@@ -67,6 +68,10 @@ q_set whole_qs(std::string_view subcommand, q_set q) {
                         " disagree: 1/Qts = 1/Qes + 1/Qms gives Qts " + shortest(qts) +
                         ", more than 1% from " + shortest(q.qts->value));
     }
+    // One consistent set for the box formulas and the circuit alike: Qts governs.
+    const auto [qes, qms] = scaled_to_qts(q.qts->value, q.qes->value, q.qms->value);
+    q.qes->value = qes;
+    q.qms->value = qms;
     return q;
   }
   const auto needs_above = [&](const given_q& higher) {

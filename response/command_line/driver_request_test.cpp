@@ -31,7 +31,8 @@ std::string message_of(const options& given) {
   return "";
 }
 
-// Any two Qs give the third by 1/Qts = 1/Qes + 1/Qms; three must agree within 1%.
+// Any two Qs give the third by 1/Qts = 1/Qes + 1/Qms; three must agree within 1%, and then
+// make one set in which Qts governs.
 TEST(read_driver, makes_the_three_qs_whole_from_any_two) {
   const struct {
     const char *qts, *qes, *qms;
@@ -40,7 +41,8 @@ TEST(read_driver, makes_the_three_qs_whole_from_any_two) {
       {"0.4", "0.5", nullptr, 0.4, 0.5, 2.0},
       {"0.4", nullptr, "2", 0.4, 0.5, 2.0},
       {nullptr, "0.5", "2", 0.4, 0.5, 2.0},
-      {"0.402", "0.5", "2", 0.402, 0.5, 2.0},  // half a percent off: taken as given
+      // Half a percent off: Qes and Qms scaled by 1.005 to agree with the Qts.
+      {"0.402", "0.5", "2", 0.402, 0.5025, 2.01},
   };
   for (const auto& c : cases) {
     options given = {{"--vas", "2"}, {"--fs", "30"}};

@@ -129,11 +129,12 @@ json build_json(const design_build& b) {
     out["vent_fit"] = {
         {"fits", b.fit->fits},
         {"depth_needed_mm", millimetres(b.fit->depth_needed)},
+        {"suggested_depth_mm",
+         b.fit->fits ? json(nullptr)
+                     : json(millimetres(rounded_up(b.fit->depth_needed, unit::millimetre)))},
         {"largest_diameter_in",
-         b.fit->largest_diameter
-             ? json(conversation_number(
-                   static_cast<float>(from_si(*b.fit->largest_diameter, unit::inch)), 2))
-             : json(nullptr)},
+         b.fit->largest_diameter ? json(rounded(widest_vent_shown_in(*b.fit->largest_diameter), 2))
+                                 : json(nullptr)},
         {"fewer_vents", b.fit->fewer_vents ? json(*b.fit->fewer_vents) : json(nullptr)}};
   } else {
     out["vent_fit"] = nullptr;

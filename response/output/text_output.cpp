@@ -77,18 +77,6 @@ std::string curve_line(std::size_t number, const curve_figures& figures) {
   return line;
 }
 
-const char* limit_words(limit_kind kind) {
-  switch (kind) {
-    case limit_kind::thermal:
-      return "the rated power";
-    case limit_kind::excursion:
-      return "Xmax";
-    case limit_kind::vent:
-      return "the vents' speed limit";
-  }
-  return "";
-}
-
 // The design's '# ' lines of its limit figures, at the drive level.
 std::string limit_lines(std::size_t number, const design_circuit& d, const limit_figures& f,
                         const grid_range& range) {
@@ -115,7 +103,8 @@ std::string limit_lines(std::size_t number, const design_circuit& d, const limit
   }
   if (f.lowest_max_spl_db) {
     out += head + "lowest maximum level " + figure(f.lowest_max_spl_db->value, 2, "dB") + " at " +
-           hz(f.lowest_max_spl_db->hz) + ", set by " + limit_words(f.lowest_max_limit) + "\n";
+           hz(f.lowest_max_spl_db->hz) + ", set by " + std::string(limit_name(f.lowest_max_limit)) +
+           "\n";
   }
   if (d.columns.impedance) {
     out += head + "impedance";
@@ -176,12 +165,6 @@ std::string panel_text(const panel& p, const length_display& shown) {
          length_text(p.width, shown);
 }
 
-// A length rounded up to the last digit it is shown with, so that what is shown is enough.
-double rounded_up(double metres, const length_display& shown) {
-  const double scale = std::pow(10.0, length_decimals(shown.shown));
-  return to_si(std::ceil(from_si(metres, shown.shown) * scale - 1e-9) / scale, shown.shown);
-}
-
 std::string fit_line(const std::string& head, const vent_fit& fit, double depth,
                      const length_display& shown) {
   std::string line = head + "vents with a diameter of air behind them need " +
@@ -190,16 +173,15 @@ std::string fit_line(const std::string& head, const vent_fit& fit, double depth,
   if (fit.fits) return line + "they fit\n";
   line += "they do not fit";
   if (fit.largest_diameter) {
-    // Rounded down, so that the diameter as printed fits too.
-    const double inches = std::floor(from_si(*fit.largest_diameter, unit::inch) * 100.0) / 100.0;
-    line += "; at this tuning a diameter of " + fixed_text(inches, 2) + " in fits";
+    line += "; at this tuning a diameter of " +
+            fixed_text(widest_vent_shown_in(*fit.largest_diameter), 2) + " in fits";
   }
   if (fit.fewer_vents) {
     line += "; " + std::to_string(*fit.fewer_vents) +
             (*fit.fewer_vents == 1 ? " of these vents fits" : " of these vents fit");
   }
-  return line + "; or make the inside " + length_text(rounded_up(fit.depth_needed, shown), shown) +
-         " deep\n";
+  return line + "; or make the inside " +
+         length_text(rounded_up(fit.depth_needed, shown.shown), shown) + " deep\n";
 }
 
 // The design's '# ' lines of its build, lengths in the unit of the first length given.

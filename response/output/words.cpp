@@ -1,10 +1,12 @@
 #include "response/output/words.h"
 
+#include <charconv>
 #include <cmath>
 #include <type_traits>
 
 #include "acoustics/units.h"
 #include "closed_box/closed_box_report.h"
+#include "engine/curve_figures.h"
 #include "response/common/quoting.h"
 #include "response/common/response_error.h"
 #include "response/output/fixed_text.h"
@@ -31,6 +33,16 @@ struct report_text {
 
 std::string hz(double value) {
   return frequency_figure(value);
+}
+
+// A box's leakage Q in its legend: two decimals, or where those would make it more than six
+// significant digits (a box without losses, 1e30), six in the general form ("1e+30").
+std::string ql_text(float ql) {
+  if (std::fabs(ql) < 10000.0f) return conversation_fixed(ql, 2);
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(ql),
+                                 std::chars_format::general, 6);
+  return {text, static_cast<std::size_t>(end.ptr - text)};
 }
 
 std::string box_words(bool filled) {
@@ -63,8 +75,7 @@ std::string alignment_line(const design& d, const study_driver& driver) {
     line += "; it needs Qts " + fixed_text(box.qts_needed, 4) + ", the driver's is " +
             fixed_text(std::fabs(off), 1) + (off < 0.0 ? "% below" : "% above");
   }
-  // A rise that prints as 0.000 dB is no rise, as the curve lines have it.
-  line += box.peak_db >= 0.0005
+  line += box.peak_db >= least_peak_db
               ? "; the alignment's own curve peaks " + fixed_text(box.peak_db, 3) + " dB above 0"
               : "; the alignment's own curve does not rise above 0 dB";
   return line + "\n";
@@ -115,7 +126,7 @@ std::string legend_of(const design& d) {
   }
   const std::string kind = d.named ? "vented " + upper_name(*d.named) : "vented";
   return kind + ", Vb " + conversation_fixed(d.vb, 2) + " cu ft, Fb " +
-         conversation_fixed(*d.fb, 2) + " Hz, Ql " + conversation_fixed(d.ql, 2);
+         conversation_fixed(*d.fb, 2) + " Hz, Ql " + ql_text(d.ql);
 }
 
 std::string report_of(const design& d, const study_driver& driver) {
@@ -197,6 +208,15 @@ std::string volume_text(double cubic_metres) {
 
 int length_decimals(unit u) {
   return u == unit::millimetre ? 1 : u == unit::metre ? 4 : 2;
+}
+
+double rounded_up(double metres, unit u) {
+  const double scale = std::pow(10.0, length_decimals(u));
+  return to_si(std::ceil(from_si(metres, u) * scale - 1e-9) / scale, u);
+}
+
+double widest_vent_shown_in(double metres) {
+  return std::floor(from_si(metres, unit::inch) * 100.0) / 100.0;
 }
 
 std::string length_text(double metres, const length_display& display) {

@@ -44,6 +44,14 @@ std::string length_text(double metres, const length_display& display);
 // The digits after the point of a length shown in `u`: a tenth of a millimetre or better.
 int length_decimals(unit u);
 
+// A length (m) rounded up to the last digit it is shown with in `u`, so that what is shown
+// is enough: a depth to make.
+double rounded_up(double metres, unit u);
+
+// The widest vent that fits (m) as it is shown, in inches rounded down to their last digit,
+// so that the diameter as printed fits too.
+double widest_vent_shown_in(double metres);
+
 // A study that cannot be worked out: the message, without the program's name, and the exit
 // status (a usage error for what the study asks for, a design fault for what the arithmetic
 // cannot do).

@@ -13,6 +13,7 @@
 
 #include "acoustics/transfer.h"
 #include "engine/curve_figures.h"
+#include "engine/evaluate.h"
 
 namespace ovantic {
 namespace {
@@ -293,6 +294,56 @@ TEST(picture_of, gives_every_design_up_to_16_a_stroke_of_its_own) {
     }
     EXPECT_EQ(strokes.size(), designs.size()) << "panel " << p;
   }
+}
+
+// The limit panels: the excursion in millimetres where the circuit puts the cone, with a
+// line at Xmax; the SPL under the drive's title; the impedance in ohms.
+TEST(picture_of, draws_the_limit_panels_where_the_circuit_puts_them) {
+  design d;
+  d.number = 1;
+  d.model = closed_box_model(55.0, 0.707);
+  design_circuit c;
+  c.driver = {0.35, 4.0, 0.080, 25.0, 6.0, 0.053, 0.0};
+  c.closed = {55.0, 0.707};
+  c.volts = 2.83;
+  c.limits = {100.0, 0.005, 17.0};
+  c.columns = {true, true, false, true, true};
+  d.circuit = c;
+  const picture_design designs[] = {{"closed", &d, std::nullopt}};
+  const panel_kind kinds[] = {panel_kind::spl, panel_kind::excursion, panel_kind::impedance};
+  const std::string svg = picture_of("limits", 10.0, 1000.0, designs, kinds);
+  const std::vector<panel_view> panels = panels_of(svg, 10.0, 1000.0);
+  ASSERT_EQ(panels.size(), 3u);
+
+  bool spl_title = false, xmax_label = false;
+  for (const element& t : elements(svg, "text")) {
+    spl_title = spl_title || t.body == "SPL at 2.83 V (dB)";
+    xmax_label = xmax_label || t.body == "Xmax 5.00 mm";
+  }
+  EXPECT_TRUE(spl_title);
+  EXPECT_TRUE(xmax_label);
+  bool xmax_line = false;
+  for (const element& line : elements(svg, "line")) {
+    if (line["class"] != "reference") continue;
+    xmax_line = xmax_line || std::fabs(line.number("y1") - panels[1].y_of(5.0)) < 0.1;
+  }
+  EXPECT_TRUE(xmax_line) << "a line at 5 mm on the excursion panel";
+
+  const auto on_circuit = [&](int panel, double (*value)(const circuit_values&)) {
+    const std::vector<element> curves = curves_of(svg, panel + 1);
+    ASSERT_EQ(curves.size(), 1u);
+    const panel_view& view = panels[static_cast<std::size_t>(panel)];
+    int wrong = 0;
+    for (const auto& [x, y] : points_of(curves[0]["d"])) {
+      const double expected = view.y_of(value(circuit_at(c, view.frequency(x))));
+      if (expected < view.top || expected > view.bottom()) continue;
+      if (std::fabs(y - expected) > 1.0) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "panel " << panel + 1;
+  };
+  on_circuit(0, [](const circuit_values& v) { return v.spl_db; });
+  on_circuit(1, [](const circuit_values& v) { return v.excursion * 1000.0; });
+  on_circuit(2, [](const circuit_values& v) { return v.impedance_ohm; });
 }
 
 }  // namespace

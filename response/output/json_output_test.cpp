@@ -1,0 +1,115 @@
+#include "response/output/json_output.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/results.h"
+#include "shell/byte_stream.h"
+
+namespace ovantic {
+namespace {
+
+using nlohmann::json;
+
+// A closed design of 1 cu ft with figures chosen by hand, its curve, limits and build, and
+// the study that asked for it.
+struct fixture {
+  response_request request;
+  study_results results;
+};
+
+fixture closed_fixture() {
+  fixture f;
+  study& s = f.request.asked;
+  s.driver.conversation = {{}, 0.35f, 3.0f, 25.0f};
+  s.driver.qes = 0.4;
+  s.driver.qms = 2.8;
+  s.driver.re = 6.0;
+  s.driver.sd = 0.022;      // 220 cm2
+  s.driver.xmax = 0.00625;  // 6.25 mm
+  s.driver.le = 0.0009;     // 0.9 mH
+  s.groups.push_back({});
+  f.request.limits_asked = true;
+  f.request.driver_name = "Hand";
+
+  design_result r;
+  design& d = r.d;
+  d.number = 1;
+  d.closed = {1.0f, 0.7071f, 54.348f, 54.35f, 0.0f};
+  d.vb = 1.0f;
+  d.model = closed_box_model(54.348, 0.7071);
+  r.curve = curve_figures{54.3512, std::nullopt, std::nullopt, 0.0, true};
+  limit_figures l;
+  l.peak_excursion = value_at{0.00123456, 20.004};  // m: 1.235 mm
+  l.xmax_power_w = value_at{34.56, 20.004};
+  l.lowest_max_spl_db = value_at{91.23456, 20.004};
+  l.lowest_max_limit = limit_kind::excursion;
+  l.impedance_peaks = {value_at{33.333, 54.9951}};
+  r.limits = l;
+  design_build b{};
+  b.volume = {0.028316846592, 0.001, 0.0, 0.0, 0.029316846592};
+  b.box.internal = {0.3811, 0.2397, 0.30204};
+  b.box.wall = 0.018;
+  b.fit = vent_fit{1.45321, false, 0.033274, std::nullopt};  // m: 1.31 in, rounded down
+  r.build = b;
+  f.results.designs.push_back(r);
+  f.results.range = grid_for(20.0, 40.0, 1);
+  return f;
+}
+
+json written(const fixture& f) {
+  string_sink out;
+  write_json(f.request, f.results, out);
+  return json::parse(out.text);
+}
+
+// Every figure is the number the text shows, in the key's unit: millimetres from metres,
+// litres from cubic metres, the diameter in inches rounded down, the suggested depth up.
+TEST(write_json, holds_each_figure_in_its_keys_unit_at_the_texts_digits) {
+  const json doc = written(closed_fixture());
+  const json& d = doc["designs"][0];
+  EXPECT_EQ(doc["program"], "ovantic-response");
+  EXPECT_EQ(doc["driver"]["name"], "Hand");
+  EXPECT_EQ(doc["driver"]["sd_cm2"], 220.0);
+  EXPECT_EQ(doc["driver"]["xmax_mm"], 6.25);
+  EXPECT_EQ(doc["driver"]["le_mh"], 0.9);
+  EXPECT_EQ(d["formulas"]["vb_cu_ft"], 1.0);
+  EXPECT_EQ(d["formulas"]["qtc"], 0.707);
+  EXPECT_EQ(d["formulas"]["fc_hz"], 54.35);
+  EXPECT_EQ(d["curve"]["minus_3db_hz"], 54.35);
+  EXPECT_TRUE(d["curve"]["peak_db"].is_null());
+  const json& limits = d["limits"];
+  EXPECT_EQ(limits["peak_excursion_mm"]["value"], 1.235);
+  EXPECT_EQ(limits["peak_excursion_mm"]["hz"], 20.0);
+  EXPECT_EQ(limits["xmax_power_w"]["value"], 34.6);
+  EXPECT_EQ(limits["lowest_max_spl_db"]["value"], 91.23);
+  EXPECT_EQ(limits["lowest_max_spl_limit"], "excursion");
+  EXPECT_EQ(limits["impedance_peaks_ohm"][0]["value"], 33.33);
+  EXPECT_EQ(limits["impedance_peaks_ohm"][0]["hz"], 55.0);
+  EXPECT_TRUE(limits["peak_vent_speed_m_s"].is_null());
+  const json& build = d["build"];
+  EXPECT_EQ(build["net_l"], 28.32);
+  EXPECT_EQ(build["driver_l"], 1.0);
+  EXPECT_EQ(build["gross_l"], 29.32);
+  EXPECT_EQ(build["inside"]["depth_mm"], 302.0);
+  EXPECT_EQ(build["wall_mm"], 18.0);
+  EXPECT_EQ(build["vent_fit"]["depth_needed_mm"], 1453.2);     // 1453.21 mm, to the nearest
+  EXPECT_EQ(build["vent_fit"]["suggested_depth_mm"], 1453.3);  // and up
+  EXPECT_EQ(build["vent_fit"]["largest_diameter_in"], 1.31);   // 1.30999 in
+  EXPECT_TRUE(build["vent_fit"]["fewer_vents"].is_null());
+}
+
+// The columns name every value of a row, and the rows hold the table's numbers.
+TEST(write_json, gives_as_many_values_a_row_as_it_names_columns) {
+  const json doc = written(closed_fixture());
+  // From the point at or below 20 Hz to the one at or above 40 Hz, one an octave.
+  ASSERT_EQ(doc["rows"].size(), 3u);
+  const std::size_t columns = doc["columns"].size();
+  EXPECT_EQ(columns, 4u);  // no circuit in the fixture's design: the response alone
+  for (const json& row : doc["rows"]) EXPECT_EQ(row.size(), columns);
+  EXPECT_EQ(doc["rows"][0][0], 15.625);
+}
+
+}  // namespace
+}  // namespace ovantic

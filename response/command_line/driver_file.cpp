@@ -178,11 +178,15 @@ toml::table parse_toml(std::string_view text, const std::string& path) {
 
 }  // namespace
 
-driver_file read_driver_file(const std::string& path) {
-  const toml::table document = parse_toml(read_bounded(path), path);
+driver_file parse_driver_file(std::string_view text, const std::string& path) {
+  const toml::table document = parse_toml(text, path);
   driver_file out;
   for (const auto& [key, node] : document) take(out, path, key, node);
   return out;
+}
+
+driver_file read_driver_file(const std::string& path) {
+  return parse_driver_file(read_bounded(path), path);
 }
 
 }  // namespace ovantic

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ovantic {
 
@@ -35,6 +36,10 @@ struct driver_file {
 
   friend bool operator==(const driver_file&, const driver_file&) = default;
 };
+
+// Reads the driver file whose text is `text`, named `path` in messages. Throws a usage error
+// as read_driver_file does for what it holds.
+driver_file parse_driver_file(std::string_view text, const std::string& path);
 
 // Reads the regular file at `path`. Throws a usage error in one line, naming the file (quoted)
 // and, where there is one, the line and key, when the file cannot be read, is above

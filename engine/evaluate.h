@@ -34,7 +34,7 @@ struct circuit_values {
   double impedance_phase_deg;
   limit_kind limit;  // what sets the maximum level
 };
-circuit_values circuit_at(const design_circuit& circuit, double f);
+circuit_values circuit_at(const design_circuit& d, double f);
 
 // Whether the values of every column that `columns` has are finite.
 bool finite(const circuit_values& values, const limit_columns& columns);

@@ -33,7 +33,7 @@ struct limit_figures {
 
 // Reads the figures off the grid points of `range`, each extreme refined between its
 // neighbours; where a value of a column at a grid point is not finite, only says where.
-limit_figures read_limits(const design_circuit& circuit, const grid_range& range);
+limit_figures read_limits(const design_circuit& d, const grid_range& range);
 
 }  // namespace ovantic
 

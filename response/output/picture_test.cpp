@@ -271,6 +271,7 @@ TEST(picture_of, marks_the_minus_3_db_points_inside_the_range) {
 // and dash pattern of its own, which its legend row shows.
 TEST(picture_of, gives_every_design_up_to_16_a_stroke_of_its_own) {
   std::vector<high_pass> models;
+  models.reserve(16);
   for (int i = 0; i < 16; ++i) models.push_back(closed_box_model(40.0 + 5.0 * i, 0.5 + 0.05 * i));
   const drawn_designs sixteen = designs_of(models, "closed");
   const std::vector<picture_design>& designs = sixteen.pictures;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -45,6 +47,28 @@ TEST(companion_options, show_the_studys_defaults_in_the_help_and_the_man_page) {
   EXPECT_EQ(with_default, 11);
   EXPECT_EQ(find_any_option("--vent-wall")->default_value, "3");
   EXPECT_EQ(find_any_option("--ratio")->default_value, "1.59:1:1.26");
+}
+
+// The corpus of whole runs gives every option at least once, so that none goes untried.
+TEST(companion_options, are_each_given_in_the_corpus_of_runs) {
+  std::set<std::string> given;
+  for (const auto& entry : std::filesystem::directory_iterator(OVANTIC_COMPANION_CASE_DIR)) {
+    std::ifstream file(entry.path());
+    bool in_args = false;
+    for (std::string line; std::getline(file, line);) {
+      if (line.ends_with(":") || line.rfind("status: ", 0) == 0) {
+        in_args = line == "args:";
+        continue;
+      }
+      if (!in_args) continue;
+      std::istringstream words(line);
+      for (std::string word; words >> word;) given.insert(word.substr(0, word.find('=')));
+    }
+  }
+  for (const option_spec& o : companion_options()) {
+    EXPECT_TRUE(given.contains(std::string(o.name))) << o.name << " is in no case";
+  }
+  for (const char* o : {"--help", "--version"}) EXPECT_TRUE(given.contains(o)) << o;
 }
 
 }  // namespace

@@ -34,9 +34,6 @@ std::optional<design_circuit> circuit_for(const study& s, const study_group& g) 
   return d;
 }
 
-const circuit_values no_circuit{not_given, not_given, not_given, not_given,
-                                not_given, not_given, not_given, limit_kind::thermal};
-
 }  // namespace
 
 limit_columns available_columns(const study& s, const study_group& g) {
@@ -97,10 +94,6 @@ bool finite(const circuit_values& v, const limit_columns& c) {
          (!c.port || std::isfinite(v.vent_speed)) &&
          (!c.max || (std::isfinite(v.max_spl_db) && std::isfinite(v.max_power_w))) &&
          (!c.impedance || (std::isfinite(v.impedance_ohm) && std::isfinite(v.impedance_phase_deg)));
-}
-
-design_point evaluate(const design& d, double f) {
-  return {ovantic::evaluate(*d.model, f), d.circuit ? circuit_at(*d.circuit, f) : no_circuit};
 }
 
 }  // namespace ovantic

@@ -5,6 +5,8 @@
 #ifndef OVANTIC_ENGINE_EVALUATE_H_
 #define OVANTIC_ENGINE_EVALUATE_H_
 
+#include <limits>
+
 #include "acoustics/limits.h"
 #include "acoustics/transfer.h"
 #include "engine/design.h"
@@ -36,6 +38,13 @@ struct circuit_values {
 };
 circuit_values circuit_at(const design_circuit& d, double f);
 
+// The values of a design without a circuit: NaN, its limit the first.
+inline constexpr circuit_values no_circuit{
+    std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::quiet_NaN(), limit_kind::thermal};
+
 // Whether the values of every column that `columns` has are finite.
 bool finite(const circuit_values& values, const limit_columns& columns);
 
@@ -44,8 +53,11 @@ struct design_point {
   response_point response;
   circuit_values circuit;
 };
-// `d` at `f` Hz. Requires a design with a response.
-design_point evaluate(const design& d, double f);
+// `d` at `f` Hz. Requires a design with a response. Inline, so that a caller that reads
+// the response alone pays for nothing else.
+inline design_point evaluate(const design& d, double f) {
+  return {evaluate(*d.model, f), d.circuit ? circuit_at(*d.circuit, f) : no_circuit};
+}
 
 }  // namespace ovantic
 

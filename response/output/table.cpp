@@ -21,27 +21,37 @@ struct shown_column {
 };
 struct shown_design {
   const design* d;
-  std::vector<shown_column> columns;
+  std::vector<shown_column> circuit;  // after the response's three columns
 };
 
 std::vector<shown_design> shown(std::span<const design* const> designs) {
   std::vector<shown_design> out;
   for (const design* d : designs) {
     shown_design s{d, {}};
-    for (const column c : columns_of(*d))
-      s.columns.push_back({c, 1.0 / column_unit(c), decimals_of(c)});
+    for (const column c : columns_of(*d)) {
+      if (c == column::level || c == column::phase || c == column::group_delay) continue;
+      s.circuit.push_back({c, 1.0 / column_unit(c), decimals_of(c)});
+    }
     out.push_back(std::move(s));
   }
   return out;
+}
+
+void append_value(std::string& block, double value, int decimals) {
+  block += ',';
+  append_fixed(block, value, decimals);
 }
 
 void append_row(std::string& block, double f, int decimals, std::span<const shown_design> designs) {
   append_fixed(block, f, decimals);
   for (const shown_design& s : designs) {
     const design_point p = evaluate(*s.d, f);
-    for (const shown_column& c : s.columns) {
-      block += ',';
-      append_fixed(block, value_of(p, c.id) * c.scale, c.decimals);
+    // The response's three columns come first, and in every design.
+    append_value(block, p.response.level_db, level_decimals);
+    append_value(block, p.response.phase_deg, phase_decimals);
+    append_value(block, p.response.group_delay_ms, delay_decimals);
+    for (const shown_column& c : s.circuit) {
+      append_value(block, value_of(p, c.id) * c.scale, c.decimals);
     }
   }
 }

@@ -33,9 +33,9 @@ struct design_build {
   std::vector<design_warning> warnings;
 };
 
-// The build of design `d`, which has a response, with the build's settings `b`. Throws a study_error where no gross volume
-// can be worked out, where the inside's dimensions cannot hold it, or where the boards are
-// too thick for it.
+// The build of design `d`, which has a response, with the build's settings `b`. Throws a
+// study_error where no gross volume can be worked out, where the inside's dimensions cannot hold
+// it, or where the boards are too thick for it.
 design_build build_for(const study_build& b, const design& d);
 
 // What a design's vents do wrong over the table's range: a pipe resonance inside it, a speed

@@ -9,7 +9,7 @@
 #
 # Exit status 77 (skipped) where zsh is not installed.
 set -uo pipefail
-command -v zsh >/dev/null || exit 77
+command -v zsh >/dev/null || { echo "zsh is not installed"; exit 77; }
 script=$(realpath -- "$1") || exit 1
 zsh -n "$script" || exit 1
 dir=$(mktemp -d)

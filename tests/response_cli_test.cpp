@@ -561,8 +561,8 @@ TEST(companion, works_out_the_box_to_cut) {
                                  "1:1:1", "--wall", "20", "--to", "400"});
   ASSERT_EQ(cube.status, 0) << cube.err;
   EXPECT_NE(cube.out.find("# design 1 volume: net 1.00 cu ft (28.32 L) + driver 0.04 cu ft "
-                          "(1.00 L) + vents 0.00 cu ft (0.00 L) + bracing 10.0% 0.10 cu ft "
-                          "(2.83 L) = gross 1.14 cu ft (32.15 L)\n"),
+                          "(1.00 L) + bracing 10.0% 0.10 cu ft (2.83 L) = gross 1.14 cu ft "
+                          "(32.15 L)\n"),
             std::string::npos)
       << cube.out;
   EXPECT_NE(cube.out.find("# design 1 inside: 318.0 mm x 318.0 mm x 318.0 mm"), std::string::npos);

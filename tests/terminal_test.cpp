@@ -4,6 +4,8 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "tests/child_process.h"
@@ -14,7 +16,8 @@ namespace {
 TEST(terminal, prompt_is_written_before_the_reply_is_typed) {
   int terminal = -1;
   const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
+  // A build chroot or a container may have no pseudo-terminals to open.
+  if (pid < 0) GTEST_SKIP() << "no pseudo-terminal can be opened here: " << std::strerror(errno);
   if (pid == 0) {
     execl(OVANTIC_EXECUTABLE, OVANTIC_EXECUTABLE, static_cast<char*>(nullptr));
     _exit(127);

@@ -83,6 +83,8 @@ void parse_place(std::string_view place, const std::vector<std::string>& words, 
 // The help of `words`' subcommand, or the program's.
 std::string help_text(std::span<const std::string_view> words) {
   CLI::App app(description, program_name);
+  app.set_version_flag("--version", std::string(program_name) + " " + OVANTIC_VERSION,
+                       "Print the program's name and version and exit");
   typed_options unused;
   add_options(app, "", unused);
   app.footer(main_notes);

@@ -185,12 +185,14 @@ std::string fit_line(const std::string& head, const vent_fit& fit, double depth,
 }
 
 // The design's '# ' lines of its build, lengths in the unit of the first length given.
-std::string build_lines(std::size_t number, const design_build& build, const study_build& b,
-                        const length_display& shown) {
+std::string build_lines(std::size_t number, bool vented, const design_build& build,
+                        const study_build& b, const length_display& shown) {
   const std::string head = "# " + design_name(number) + " ";
   const gross_volume& v = build.volume;
+  // A box without vents has no vents' volume to add.
+  const std::string vents = vented ? " + vents " + volume_text(v.vents) : "";
   std::string out = head + "volume: net " + volume_text(v.net) + " + driver " +
-                    volume_text(v.driver) + " + vents " + volume_text(v.vents) + " + bracing " +
+                    volume_text(v.driver) + vents + " + bracing " +
                     fixed_text(b.bracing_percent, 1) + "% " + volume_text(v.bracing) + " = gross " +
                     volume_text(v.gross) + "\n";
   if (!b.displacement) {
@@ -224,7 +226,8 @@ std::string limits(const response_request& request, const study_results& r) {
     for (const design_warning& w : result.vent_warnings) out += warning_line(d.number, w);
     if (result.limits) out += limit_lines(d.number, *d.circuit, *result.limits, r.range);
     if (result.build) {
-      out += build_lines(d.number, *result.build, *request.asked.build, request.lengths);
+      out += build_lines(d.number, d.kind == box_kind::vented, *result.build, *request.asked.build,
+                         request.lengths);
       for (const design_warning& w : result.build->warnings) out += warning_line(d.number, w);
     }
   }

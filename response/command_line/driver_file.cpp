@@ -6,6 +6,7 @@
 #include <toml++/toml.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -167,12 +168,66 @@ void take(driver_file& out, const std::string& path, const toml::key& key, const
                     "xmax, pe, le or displacement)");
 }
 
+// Line `number` (from 1) of `text`, without its line end; empty beyond the last.
+std::string_view line_of(std::string_view text, std::size_t number) {
+  for (std::size_t at = 0, line = 1; at <= text.size(); ++line) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    if (line == number) return text.substr(at, end - at);
+    at = end + 1;
+  }
+  return {};
+}
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Where a line is a key, a bare number and a unit after it ("vas = 62 L"), what it was
+// meant to say: the number and its unit quoted.
+std::string unquoted_quantity_hint(std::string_view line) {
+  std::size_t i = 0;
+  const auto skip_blanks = [&] {
+    while (i < line.size() && is_blank(line[i])) ++i;
+  };
+  const auto take_while = [&](auto wanted) {
+    const std::size_t start = i;
+    while (i < line.size() && wanted(line[i])) ++i;
+    return line.substr(start, i - start);
+  };
+  skip_blanks();
+  const std::string_view key = take_while([](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  });
+  skip_blanks();
+  if (key.empty() || i >= line.size() || line[i] != '=') return {};
+  ++i;
+  skip_blanks();
+  const std::string_view number = take_while([](char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
+  });
+  skip_blanks();
+  const std::string_view unit_text = take_while([](char c) { return !is_blank(c) && c != '#'; });
+  if (number.empty() || unit_text.empty() || unit_text.size() > 8) return {};
+  const char first = unit_text[0];
+  if (!((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'))) return {};
+  // A unit of the table by its plain symbol, so that the message stays plain text.
+  std::string symbol = printable(unit_text, 8);
+  for (const unit_entry& u : unit_table()) {
+    if (u.symbol == unit_text || (!u.other.empty() && u.other == unit_text)) symbol = u.symbol;
+  }
+  return "; quote a quantity with its unit: " + printable(key, 40) + " = \"" +
+         printable(number, 40) + " " + symbol + "\"";
+}
+
 toml::table parse_toml(std::string_view text, const std::string& path) {
   try {
     return toml::parse(text, std::string_view(path));
   } catch (const toml::parse_error& e) {
-    throw usage_error(quoted_path(path) + ":" + std::to_string(e.source().begin.line) + ": " +
-                      printable(e.description(), longest_description));
+    const auto line = static_cast<std::size_t>(e.source().begin.line);
+    throw usage_error(quoted_path(path) + ":" + std::to_string(line) + ": " +
+                      printable(e.description(), longest_description) +
+                      unquoted_quantity_hint(line_of(text, line)));
   }
 }
 

@@ -152,6 +152,13 @@ TEST_F(driver_file_test, names_the_file_line_and_key_of_a_fault) {
       {"w.toml", "qts = 0.4\nfs = \n",
        "'w.toml':2: Error while parsing key-value pair: expected value, saw '\\n'"},
       {"w.toml", "fs = \"\xff\"\n", "'w.toml':1: Encountered invalid utf-8 sequence"},
+      // A quantity with its unit but without its quotes: what was meant, in plain text.
+      {"w.toml", "qts = 0.4\nvas = 62 L\n",
+       "'w.toml':2: Error while parsing key-value pair: expected a comment or whitespace, saw "
+       "'L'; quote a quantity with its unit: vas = \"62 L\""},
+      {"w.toml", "sd = 300 cm\xc2\xb2 # a comment\n",
+       "'w.toml':1: Error while parsing key-value pair: expected a comment or whitespace, saw "
+       "'c'; quote a quantity with its unit: sd = \"300 cm2\""},
       {"missing.toml", nullptr, "'missing.toml': cannot be read: No such file or directory"},
       {"w\x1b[31m.toml", "vas = true\n",
        std::string("'w\\x1b[31m.toml':1: key 'vas': ") + quantity + ", not a boolean"},

@@ -96,7 +96,9 @@ unit written_unit(std::string_view option, std::string_view text, std::string_vi
     complain(option, text, "is not a number");
   }
   for (const unit_entry& e : unit_table()) {
-    if (e.measures == measures && e.symbol == symbol) return e.id;
+    if (e.measures == measures && (e.symbol == symbol || (!e.other.empty() && e.other == symbol))) {
+      return e.id;
+    }
   }
   complain(option, text, no_unit_of(measures));
 }

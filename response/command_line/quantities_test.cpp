@@ -68,6 +68,13 @@ TEST(parse_measure, converts_a_unit_to_the_default_unit) {
       {"900 uH", unit::millihenry, 0.9},
       {"0.9 mH", unit::millihenry, 0.9},
       {"1e-3 m3", unit::cubic_metre, 0.001},  // a unit that is the default, written out
+      // Litres in lower case, and the superscripts as written on a data sheet.
+      {"28 l", unit::cubic_foot, 0.028 / cubic_foot},
+      {"0.5 ft\u00b3", unit::cubic_foot, 0.5},
+      {"1 m\u00b3", unit::cubic_foot, 35.314666721488590},
+      {"220 cm\u00b2", unit::square_centimetre, 220},
+      {"34 in\u00b2", unit::square_centimetre, 34 * 6.4516},
+      {"0.022 m\u00b2", unit::square_centimetre, 220},
   };
   for (const auto& c : cases) {
     const double value = parse_measure("--x", c.text, c.default_unit);
@@ -110,8 +117,8 @@ TEST(parse_measure, names_the_option_the_text_and_the_units_it_takes) {
   } cases[] = {
       {"--vas", "28 gal", unit::cubic_foot, unit_rule::optional,
        "--vas: '28 gal' has no unit of volume (L, ft3 or m3)"},
-      {"--vas", "28 l", unit::cubic_foot, unit_rule::optional,  // case matters
-       "--vas: '28 l' has no unit of volume (L, ft3 or m3)"},
+      {"--vas", "28 Ft3", unit::cubic_foot, unit_rule::optional,  // case matters, but for l
+       "--vas: '28 Ft3' has no unit of volume (L, ft3 or m3)"},
       {"--vas", "28 mm", unit::cubic_foot, unit_rule::optional,  // a unit of another dimension
        "--vas: '28 mm' has no unit of volume (L, ft3 or m3)"},
       {"--sd", "220 cm", unit::square_centimetre, unit_rule::optional,

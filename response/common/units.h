@@ -35,6 +35,9 @@ struct unit_entry {
   std::string_view symbol;
   dimension measures;
   double si;
+  // Another spelling that reads as the same unit: "l" for litres, "cm²" as written with the
+  // superscript; empty for none.
+  std::string_view other = {};
 };
 
 // Every unit once, those of a dimension together in the order that messages list them.

@@ -30,6 +30,11 @@ struct driver_model {
 // Qes and Qms scaled by one common factor so that 1 / qts = 1 / Qes + 1 / Qms: where three
 // Qs of a data sheet disagree by their rounding, Qts governs, as it does in the box formulas,
 // and the two others keep their ratio.
+// How far the Qts that Qes and Qms give may lie from the Qts given, as a fraction of it, for
+// three Qs to be one driver: a data sheet rounds each to two figures, and two-figure rounding
+// of three stays within this.
+inline constexpr double q_set_tolerance = 0.03;
+
 struct electrical_and_mechanical_q {
   double qes, qms;
 };

@@ -82,7 +82,7 @@ void write_output(const response_request& request, const study_results& r, byte_
       write_table(r.range, tabulated(r), table_style::csv, out);
       break;
     case output_format::csv:
-      write_warnings(r, errors);
+      write_warnings(request, r, errors);
       write_table(r.range, tabulated(r), table_style::csv, out);
       break;
     case output_format::json:
@@ -96,7 +96,7 @@ void write_output(const response_request& request, const study_results& r, byte_
 void write_response(const response_request& request, byte_sink& out, byte_sink& errors) {
   const study_results r = results_of(request);
   if (request.svg_path == "-") {
-    write_warnings(r, errors);
+    write_warnings(request, r, errors);
     out.write(picture(request, r));
     if (out.failed()) throw unwritten("the picture", out);
     return;

@@ -131,8 +131,8 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
        "--svg - writes the picture alone: --format has no table to shape"},
       {vented + "--vents 2", "--vents needs --vent-diameter, the vents' diameter"},
       {closed + "--qtc 0.33816424",
-       "--qtc 0.33816424: no box gives this Qtc with Qts 0.35; it must lie above 0.33816424 "
-       "and below 10"},
+       "--qtc 0.33816424: no box gives this Qtc with Qts 0.35; it must lie above 0.3382 and "
+       "below 10"},
       {closed + "--qtc 1 --from 10 vented --from 20",
        "--from is given twice ('10' and '20'); give it once"},
       {closed + "--qtc 1 --bogus", "unknown option '--bogus'"},
@@ -202,7 +202,7 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
       {vented + "--ql 0", "--ql: '0' is not above zero"},
       {closed + "--qtc 5 --filled",
        "--qtc 5: no box gives this Qtc with Qts 0.35 in a filled box; it must lie above "
-       "0.3271028 and below 5"},
+       "0.3272 and below 5"},
       {closed + "--qtc 1 --from 100 --to 100",
        "the range from 100.00 Hz to 100.00 Hz is empty: --from must be below --to"},
       {closed + "--qtc 1 --from 2000",
@@ -744,7 +744,7 @@ TEST(companion, warns_of_designs_that_cannot_be_built_or_mean_little) {
   } cases[] = {
       {"closed --qts 0.35 --vas 3 --fs 25 --qtc 0.3", "# Vb = -13.69 cu ft\n",
        "it cannot be built: a Qtc of 0.3 needs a box of negative volume; with Qts 0.35 in an "
-       "unfilled box it must lie above 0.33816424, the Qtc of a box of infinite volume"},
+       "unfilled box it must lie above 0.3382, the Qtc of a box of infinite volume"},
       {"closed --qts 0.35 --vas 3 --fs 25 --qtc 12", "# Fc = -",
        "it cannot be built: no box reaches a Qtc of 12; in an unfilled box it must lie below "
        "the box's loss Q of 10"},

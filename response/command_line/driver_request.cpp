@@ -59,17 +59,25 @@ q_set chosen_qs(const q_set& line, const q_set& file) {
   return q;
 }
 
-// Makes the three Qs whole from any two, or checks all three.
-q_set whole_qs(std::string_view subcommand, q_set q) {
+// Makes the three Qs whole from any two, or makes three one set, with a note in `notes`
+// where that changes Qes and Qms visibly.
+q_set whole_qs(std::string_view subcommand, q_set q, std::vector<std::string>& notes) {
   if (q.qts && q.qes && q.qms) {
-    const double qts = 1.0 / (1.0 / q.qes->value + 1.0 / q.qms->value);
-    if (std::fabs(qts - q.qts->value) > 0.01 * q.qts->value) {
+    const double given = q.qts->value;
+    const double implied = 1.0 / (1.0 / q.qes->value + 1.0 / q.qms->value);
+    if (!(std::fabs(implied - given) <= q_set_tolerance * given)) {
       throw usage_error(named(*q.qts) + ", " + named(*q.qes) + " and " + named(*q.qms) +
-                        " disagree: 1/Qts = 1/Qes + 1/Qms gives Qts " + shortest(qts) +
-                        ", more than 1% from " + shortest(q.qts->value));
+                        " disagree: 1/Qts = 1/Qes + 1/Qms gives Qts " + significant(implied, 3) +
+                        ", more than 3% from " + shortest(given) + "; leave one of the three out");
     }
     // One consistent set for the box formulas and the circuit alike: Qts governs.
-    const auto [qes, qms] = scaled_to_qts(q.qts->value, q.qes->value, q.qms->value);
+    const auto [qes, qms] = scaled_to_qts(given, q.qes->value, q.qms->value);
+    const double factor = qes / q.qes->value;
+    if (significant(factor, 3) != "1") {
+      notes.push_back("Qts " + shortest(given) + " as given; Qes and Qms give Qts " +
+                      significant(implied, 3) + " and are scaled by " + significant(factor, 3) +
+                      " to agree with it");
+    }
     q.qes->value = qes;
     q.qms->value = qms;
     return q;
@@ -134,11 +142,12 @@ driver_reading read_driver(std::string_view subcommand, const option_lookup& giv
     if (!v) return std::nullopt;
     return given_q{*v, std::string(key) + " of the driver file"};
   };
+  driver_reading r;
   const q_set q = whole_qs(
       subcommand,
       chosen_qs({line_q("--qts"), line_q("--qes"), line_q("--qms")},
-                {file_q(file.qts, "qts"), file_q(file.qes, "qes"), file_q(file.qms, "qms")}));
-  driver_reading r;
+                {file_q(file.qts, "qts"), file_q(file.qes, "qes"), file_q(file.qms, "qms")}),
+      r.notes);
   study_driver& x = r.driver;
   x.conversation.qts = conversation_value("--qts", q.qts->value);
   x.conversation.vas = required(subcommand, "--vas", value("--vas", file.vas));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/study.h"
 
@@ -20,10 +21,12 @@ struct driver_reading {
   std::string name;                    // from a driver file; may be empty
   std::optional<double> displacement;  // m^3: the driver's own volume inside the box
   bool any_extra = false;              // some electrical or large-signal parameter was given
+  std::vector<std::string> notes;      // what was made of the values, in words
 };
 
 // Reads the driver for `subcommand`. Any two of Qts, Qes and Qms give the third by
-// 1/Qts = 1/Qes + 1/Qms; all three given must agree within 1%. Throws a usage error that
+// 1/Qts = 1/Qes + 1/Qms; all three given must agree within 3% (q_set_tolerance), and then
+// Qes and Qms are scaled to the Qts, with a note that says so. Throws a usage error that
 // names the values for Qs that disagree or cannot be made whole, for a missing Vas or Fs,
 // and for a bad value or driver file.
 driver_reading read_driver(std::string_view subcommand, const option_lookup& given);

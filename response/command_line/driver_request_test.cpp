@@ -55,6 +55,17 @@ TEST(read_driver, makes_the_three_qs_whole_from_any_two) {
     EXPECT_NEAR(*r.driver.qms, c.want_qms, 1e-12);
     EXPECT_TRUE(r.any_extra);
   }
+  // A data sheet's Qs, each rounded to two figures: taken, and said to be scaled where the
+  // scaling shows in three figures.
+  const options sheet = {
+      {"--qts", "0.38"}, {"--qes", "0.42"}, {"--qms", "4.5"}, {"--vas", "2"}, {"--fs", "30"}};
+  EXPECT_EQ(read(sheet).notes,
+            std::vector<std::string>{"Qts 0.38 as given; Qes and Qms give Qts 0.384 and are "
+                                     "scaled by 0.989 to agree with it"});
+  EXPECT_NEAR(*read(sheet).driver.qes, 0.42 * 0.38 / (1.0 / (1.0 / 0.42 + 1.0 / 4.5)), 1e-12);
+  const options close = {
+      {"--qts", "0.38"}, {"--qes", "0.42"}, {"--qms", "4"}, {"--vas", "2"}, {"--fs", "30"}};
+  EXPECT_TRUE(read(close).notes.empty());  // scaled by 0.99976
   const options alone = {{"--qts", "0.4"}, {"--vas", "2"}, {"--fs", "30"}};
   EXPECT_FALSE(read(alone).driver.qes.has_value());
   EXPECT_FALSE(read(alone).any_extra);
@@ -67,7 +78,11 @@ TEST(read_driver, names_the_values_that_cannot_be_a_driver) {
   } cases[] = {
       {{{"--qts", "0.45"}, {"--qes", "0.5"}, {"--qms", "2"}, {"--vas", "2"}, {"--fs", "30"}},
        "--qts 0.45, --qes 0.5 and --qms 2 disagree: 1/Qts = 1/Qes + 1/Qms gives Qts 0.4, more "
-       "than 1% from 0.45"},
+       "than 3% from 0.45; leave one of the three out"},
+      // A data sheet's two-figure Qs that give 0.399: 5% from the Qts given.
+      {{{"--qts", "0.38"}, {"--qes", "0.42"}, {"--qms", "8"}, {"--vas", "2"}, {"--fs", "30"}},
+       "--qts 0.38, --qes 0.42 and --qms 8 disagree: 1/Qts = 1/Qes + 1/Qms gives Qts 0.399, "
+       "more than 3% from 0.38; leave one of the three out"},
       {{{"--qts", "0.5"}, {"--qes", "0.4"}, {"--vas", "2"}, {"--fs", "30"}},
        "--qes 0.4 must be above --qts 0.5: 1/Qts = 1/Qes + 1/Qms"},
       {{{"--qes", "0.5"}, {"--vas", "2"}, {"--fs", "30"}},

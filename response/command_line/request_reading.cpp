@@ -252,6 +252,7 @@ response_request request_of(const typed_run& o) {
   study& s = r.asked;
   s.driver = driver.driver;
   r.driver_name = driver.name;
+  r.notes = driver.notes;
   for (const auto& [subcommand, options] : o.groups) {
     s.groups.push_back(group_of(subcommand, options));
   }

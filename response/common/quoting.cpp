@@ -3,6 +3,7 @@
 #include <limits.h>
 
 #include <charconv>
+#include <cmath>
 
 namespace ovantic {
 
@@ -50,6 +51,24 @@ std::string shortest(float value) {
 std::string shortest(double value) {
   char text[32];
   return {text, std::to_chars(text, text + sizeof text, value).ptr};
+}
+
+std::string significant(double value, int digits) {
+  char text[40];
+  const auto end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+  return {text, static_cast<std::size_t>(end.ptr - text)};
+}
+
+std::string bound_text(double value, bound_side side) {
+  constexpr int digits = 4;
+  if (!(value > 0.0) || !std::isfinite(value)) return significant(value, digits);
+  const double scale = std::pow(10.0, digits - 1 - std::floor(std::log10(value)));
+  // A hair's room either way, so that a bound that is a round number stays as it is.
+  const double scaled = value * scale;
+  const double rounded =
+      side == bound_side::lower ? std::ceil(scaled - 1e-9) : std::floor(scaled + 1e-9);
+  return significant(rounded / scale, digits);
 }
 
 }  // namespace ovantic

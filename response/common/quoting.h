@@ -16,6 +16,14 @@ std::string quoted(std::string_view text);
 std::string shortest(float value);
 std::string shortest(double value);
 
+// A figure worked out, in a message: `digits` significant digits at most ("0.384").
+std::string significant(double value, int digits);
+
+// A bound in a message, with 4 significant digits, rounded into the range it bounds so that
+// what it says stays true: a lower bound up ("above 0.3382" for 0.33816), an upper one down.
+enum class bound_side { lower, upper };
+std::string bound_text(double value, bound_side side);
+
 // A file's path quoted for a message as by `quoted`, so that the message stays one line, but
 // whole up to the length of the longest path the system opens.
 std::string quoted_path(std::string_view path);

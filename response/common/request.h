@@ -51,6 +51,9 @@ struct length_display {
 struct response_request {
   study asked;              // what the engine works out
   std::string driver_name;  // from a driver file; may be empty
+  // What was made of the values given, in words, for the output to say: three Qs scaled to
+  // agree, say.
+  std::vector<std::string> notes;
   // Some parameter or option of the limits was given: without one the output is the
   // response alone.
   bool limits_asked = false;

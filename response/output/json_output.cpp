@@ -211,6 +211,7 @@ json driver_json(const response_request& r) {
               {"qts", held(x.conversation.qts)},
               {"vas_cu_ft", held(x.conversation.vas)},
               {"fs_hz", held(x.conversation.fs)}};
+  out["notes"] = r.notes;
   if (!r.limits_asked) return out;
   out["qes"] = optional_number(x.qes);
   out["qms"] = optional_number(x.qms);

@@ -312,7 +312,9 @@ std::string columns(const response_request& request, const study_results& r) {
 }  // namespace
 
 std::string comment_lines(const response_request& request, const study_results& r) {
-  std::string out = reports(request, r);
+  std::string out;
+  for (const std::string& note : request.notes) out += "# note: " + note + "\n";
+  out += reports(request, r);
   for (const design_result& result : r.designs) {
     if (result.curve) out += curve_line(result.d.number, *result.curve);
   }
@@ -320,7 +322,9 @@ std::string comment_lines(const response_request& request, const study_results& 
   return out + columns(request, r);
 }
 
-void write_warnings(const study_results& r, byte_sink& errors) {
+void write_warnings(const response_request& request, const study_results& r, byte_sink& errors) {
+  for (const std::string& note : request.notes)
+    errors.write("ovantic-response: note: " + note + "\n");
   for (const design_result& result : r.designs) {
     std::vector<design_warning> warnings = result.d.warnings;
     warnings.insert(warnings.end(), result.vent_warnings.begin(), result.vent_warnings.end());

@@ -15,9 +15,10 @@ class byte_sink;
 // Every '# ' line of the text format, in order.
 std::string comment_lines(const response_request& request, const study_results& results);
 
-// The designs' warnings, one line each behind the program's name, for a format that has no
-// comment lines.
-void write_warnings(const study_results& results, byte_sink& errors);
+// The request's notes and the designs' warnings, one line each behind the program's name, for
+// a format that has no comment lines.
+void write_warnings(const response_request& request, const study_results& results,
+                    byte_sink& errors);
 
 }  // namespace ovantic
 

@@ -45,6 +45,14 @@ std::string ql_text(float ql) {
   return {text, static_cast<std::size_t>(end.ptr - text)};
 }
 
+// The ends of the Qtcs that boxes give, in a message.
+std::string lower_bound(float value) {
+  return bound_text(static_cast<double>(value), bound_side::lower);
+}
+std::string upper_bound(float value) {
+  return bound_text(static_cast<double>(value), bound_side::upper);
+}
+
 std::string box_words(bool filled) {
   return filled ? "a filled box" : "an unfilled box";
 }
@@ -158,12 +166,12 @@ std::string warning_text(const design_warning& w) {
           [](const warning::qtc_above_loss_q& x) {
             return "it cannot be built: no box reaches a Qtc of " + shortest(x.qtc) + "; in " +
                    box_words(x.filled) + " it must lie below the box's loss Q of " +
-                   shortest(x.loss_q);
+                   upper_bound(x.loss_q);
           },
           [](const warning::qtc_below_infinite_box& x) {
             return "it cannot be built: a Qtc of " + shortest(x.qtc) +
                    " needs a box of negative volume; with Qts " + shortest(x.qts) + " in " +
-                   box_words(x.filled) + " it must lie above " + shortest(x.lowest) +
+                   box_words(x.filled) + " it must lie above " + lower_bound(x.lowest) +
                    ", the Qtc of a box of infinite volume";
           },
           [](const warning::out_of_range&) {
@@ -252,8 +260,8 @@ failure_message message_of(const study_failure& failure, const length_display& d
           [&](const failure::qtc_given_by_no_box& f) {
             return usage("--qtc " + shortest(f.qtc) + ": no box gives this Qtc with Qts " +
                          shortest(f.qts) + (f.filled ? " in a filled box" : "") +
-                         "; it must lie above " + shortest(f.lowest) + " and below " +
-                         shortest(f.loss_q));
+                         "; it must lie above " + lower_bound(f.lowest) + " and below " +
+                         upper_bound(f.loss_q));
           },
           [&](const failure::alignment_does_not_exist& f) { return usage(no_alignment(f)); },
           [&](const failure::empty_range& f) {

@@ -1,5 +1,6 @@
 #include "response/output/json_output.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 
 #include "acoustics/units.h"
 #include "engine/columns.h"
+#include "response/common/quoting.h"
 #include "response/output/fixed_text.h"
 #include "response/output/table.h"
 #include "response/output/words.h"
@@ -32,6 +34,9 @@ double conversation_number(float value, int decimals) {
 double rounded(double value, int decimals) {
   return number_of(fixed_text(value, decimals));
 }
+
+// The form of the document, for scripts to tell: 1 mixed the units, 2 has one system.
+constexpr int json_format = 2;
 
 // Digits after the point of the frequencies in the figures, as the text shows them.
 constexpr int figure_frequency_decimals = 2;
@@ -80,17 +85,18 @@ json limits_json(const limit_figures& f) {
   return out;
 }
 
+// A length as the text shows one in millimetres, to a tenth.
+double millimetres(double metres) {
+  return rounded(from_si(metres, unit::millimetre), 1);
+}
+
 json vent_json(const design_vent& v) {
   return {{"count", v.count},
-          {"diameter_in", conversation_number(v.diameter_in, 2)},
-          {"length_in", conversation_number(v.length_in, 2)},
+          {"diameter_mm", millimetres(v.diameter)},
+          {"length_mm", millimetres(v.length)},
           {"area_cm2", rounded(from_si(v.area, unit::square_centimetre), 2)},
           {"pipe_resonance_hz",
            v.has_length() ? json(rounded(v.pipe_resonance_hz, 1)) : json(nullptr)}};
-}
-
-double millimetres(double metres) {
-  return rounded(from_si(metres, unit::millimetre), 1);
 }
 
 json dimensions_json(const box_dimensions& d) {
@@ -99,11 +105,12 @@ json dimensions_json(const box_dimensions& d) {
           {"depth_mm", millimetres(d.depth)}};
 }
 
+// A board by its longer side, then its shorter.
 json panel_json(const char* name, const panel& p) {
   return {{"name", name},
           {"count", p.count},
-          {"length_mm", millimetres(p.length)},
-          {"width_mm", millimetres(p.width)}};
+          {"length_mm", millimetres(std::fmax(p.length, p.width))},
+          {"width_mm", millimetres(std::fmin(p.length, p.width))}};
 }
 
 json warnings_json(const std::vector<design_warning>& warnings) {
@@ -132,9 +139,11 @@ json build_json(const design_build& b) {
         {"suggested_depth_mm",
          b.fit->fits ? json(nullptr)
                      : json(millimetres(rounded_up(b.fit->depth_needed, unit::millimetre)))},
-        {"largest_diameter_in",
-         b.fit->largest_diameter ? json(rounded(widest_vent_shown_in(*b.fit->largest_diameter), 2))
-                                 : json(nullptr)},
+        {"largest_diameter_mm",
+         b.fit->largest_diameter
+             ? json(from_si(rounded_down(*b.fit->largest_diameter, unit::millimetre),
+                            unit::millimetre))
+             : json(nullptr)},
         {"fewer_vents", b.fit->fewer_vents ? json(*b.fit->fewer_vents) : json(nullptr)}};
   } else {
     out["vent_fit"] = nullptr;
@@ -149,17 +158,22 @@ json formulas_json(const design& d, const study_driver& driver) {
   const auto add = [&](const char* key, float value, int decimals) {
     formulas[key] = conversation_number(value, decimals);
   };
+  // A volume of the conversation's in litres, as the metric text shows one.
+  const auto add_litres = [&](const char* key, float cubic_feet) {
+    formulas[key] =
+        rounded(from_si(to_si(static_cast<double>(cubic_feet), unit::cubic_foot), unit::litre), 2);
+  };
   if (d.kind == box_kind::closed) {
-    add("vb_cu_ft", d.closed.vb, 2);
+    add_litres("vb_l", d.closed.vb);
     add("qtc", d.closed.qtc, 3);
     add("fc_hz", d.closed.fc, 2);
     add("f3_hz", d.closed.f3, 2);
     add("ripple_db", d.closed.ripple, 3);
     return formulas;
   }
-  add("vas_cu_ft", driver.conversation.vas, 2);
+  add_litres("vas_l", driver.conversation.vas);
   add("fs_hz", driver.conversation.fs, 2);
-  add("vb_cu_ft", d.vented.vb, 2);
+  add_litres("vb_l", d.vented.vb);
   add("f3_hz", d.vented.f3, 2);
   add("fb_hz", d.vented.fb, 2);
   add("max_ref_efficiency_percent", d.vented.max_eff, 2);
@@ -207,14 +221,21 @@ json optional_number(const std::optional<double>& value, unit shown = unit::none
 
 json driver_json(const response_request& r) {
   const study_driver& x = r.asked.driver;
-  json out = {{"name", r.driver_name.empty() ? json(nullptr) : json(r.driver_name)},
-              {"qts", held(x.conversation.qts)},
-              {"vas_cu_ft", held(x.conversation.vas)},
-              {"fs_hz", held(x.conversation.fs)}};
+  json out = {
+      {"name", r.driver_name.empty() ? json(nullptr) : json(r.driver_name)},
+      {"qts", held(x.conversation.qts)},
+      // In litres to six figures: the conversation's 32-bit cubic feet of 42 L are
+      // 42.0000013 L.
+      {"vas_l",
+       number_of(significant(
+           from_si(to_si(static_cast<double>(x.conversation.vas), unit::cubic_foot), unit::litre),
+           6))},
+      {"fs_hz", held(x.conversation.fs)}};
   out["notes"] = r.notes;
   if (!r.limits_asked) return out;
-  out["qes"] = optional_number(x.qes);
-  out["qms"] = optional_number(x.qms);
+  // The set the circuit takes, as the driver's line shows it.
+  out["qes"] = x.qes ? json(rounded(*x.qes, 3)) : json(nullptr);
+  out["qms"] = x.qms ? json(rounded(*x.qms, 3)) : json(nullptr);
   out["re_ohm"] = optional_number(x.re);
   out["sd_cm2"] = optional_number(x.sd, unit::square_centimetre);
   out["xmax_mm"] = optional_number(x.xmax, unit::millimetre);
@@ -228,6 +249,8 @@ json driver_json(const response_request& r) {
 
 void write_json(const response_request& request, const study_results& results, byte_sink& out) {
   json head = json::object();
+  // The document's form: 2 since every figure is in one system of units.
+  head["format"] = json_format;
   head["program"] = "ovantic-response";
   head["version"] = OVANTIC_VERSION;
   head["driver"] = driver_json(request);

@@ -51,6 +51,8 @@ fixture closed_fixture() {
   b.volume = {0.028316846592, 0.001, 0.0, 0.0, 0.029316846592};
   b.box.internal = {0.3811, 0.2397, 0.30204};
   b.box.wall = 0.018;
+  b.box.sides = {0.4171, 0.30204, 2};  // its length is its longer side, whichever it is
+  b.box.top_bottom = {0.2397, 0.30204, 2};
   b.fit = vent_fit{1.45321, false, 0.033274, std::nullopt};  // m: 1.31 in, rounded down
   r.build = b;
   f.results.designs.push_back(r);
@@ -69,12 +71,14 @@ json written(const fixture& f) {
 TEST(write_json, holds_each_figure_in_its_keys_unit_at_the_texts_digits) {
   const json doc = written(closed_fixture());
   const json& d = doc["designs"][0];
+  EXPECT_EQ(doc["format"], 2);
   EXPECT_EQ(doc["program"], "ovantic-response");
+  EXPECT_EQ(doc["driver"]["vas_l"], 84.9505);  // 3 cu ft, to six figures
   EXPECT_EQ(doc["driver"]["name"], "Hand");
   EXPECT_EQ(doc["driver"]["sd_cm2"], 220.0);
   EXPECT_EQ(doc["driver"]["xmax_mm"], 6.25);
   EXPECT_EQ(doc["driver"]["le_mh"], 0.9);
-  EXPECT_EQ(d["formulas"]["vb_cu_ft"], 1.0);
+  EXPECT_EQ(d["formulas"]["vb_l"], 28.32);  // 1 cu ft
   EXPECT_EQ(d["formulas"]["qtc"], 0.707);
   EXPECT_EQ(d["formulas"]["fc_hz"], 54.35);
   EXPECT_EQ(d["curve"]["minus_3db_hz"], 54.35);
@@ -96,8 +100,11 @@ TEST(write_json, holds_each_figure_in_its_keys_unit_at_the_texts_digits) {
   EXPECT_EQ(build["wall_mm"], 18.0);
   EXPECT_EQ(build["vent_fit"]["depth_needed_mm"], 1453.2);     // 1453.21 mm, to the nearest
   EXPECT_EQ(build["vent_fit"]["suggested_depth_mm"], 1453.3);  // and up
-  EXPECT_EQ(build["vent_fit"]["largest_diameter_in"], 1.31);   // 1.30999 in
+  EXPECT_EQ(build["vent_fit"]["largest_diameter_mm"], 33.2);   // 33.274 mm, rounded down
   EXPECT_TRUE(build["vent_fit"]["fewer_vents"].is_null());
+  EXPECT_EQ(build["panels"][1]["length_mm"], 417.1);
+  EXPECT_EQ(build["panels"][2]["length_mm"], 302.0);
+  EXPECT_EQ(build["panels"][2]["width_mm"], 239.7);
 }
 
 // The columns name every value of a row, and the rows hold the table's numbers.

@@ -174,7 +174,8 @@ std::string fit_line(const std::string& head, const vent_fit& fit, double depth,
   line += "they do not fit";
   if (fit.largest_diameter) {
     line += "; at this tuning a diameter of " +
-            fixed_text(widest_vent_shown_in(*fit.largest_diameter), 2) + " in fits";
+            fixed_text(from_si(rounded_down(*fit.largest_diameter, unit::inch), unit::inch), 2) +
+            " in fits";
   }
   if (fit.fewer_vents) {
     line += "; " + std::to_string(*fit.fewer_vents) +

@@ -223,8 +223,9 @@ double rounded_up(double metres, unit u) {
   return to_si(std::ceil(from_si(metres, u) * scale - 1e-9) / scale, u);
 }
 
-double widest_vent_shown_in(double metres) {
-  return std::floor(from_si(metres, unit::inch) * 100.0) / 100.0;
+double rounded_down(double metres, unit u) {
+  const double scale = std::pow(10.0, length_decimals(u));
+  return to_si(std::floor(from_si(metres, u) * scale) / scale, u);
 }
 
 std::string length_text(double metres, const length_display& display) {

@@ -48,9 +48,9 @@ int length_decimals(unit u);
 // is enough: a depth to make.
 double rounded_up(double metres, unit u);
 
-// The widest vent that fits (m) as it is shown, in inches rounded down to their last digit,
-// so that the diameter as printed fits too.
-double widest_vent_shown_in(double metres);
+// A length (m) rounded down to the last digit it is shown with in `u`: the widest vent that
+// fits, so that the diameter as printed fits too.
+double rounded_down(double metres, unit u);
 
 // A study that cannot be worked out: the message, without the program's name, and the exit
 // status (a usage error for what the study asks for, a design fault for what the arithmetic

@@ -58,9 +58,15 @@ vent_fit fit_of(const study_build& b, const design& d, double depth) {
 
 }  // namespace
 
-std::vector<design_warning> vent_warnings(const study& s, const design& d, const grid_range& range,
-                                          const std::optional<limit_figures>& limits) {
+std::vector<design_warning> range_warnings(const study& s, const design& d, const grid_range& range,
+                                           const std::optional<limit_figures>& limits) {
   std::vector<design_warning> out;
+  const double drive_w = s.driver.re ? s.volts * s.volts / *s.driver.re : 0.0;
+  if (limits && limits->xmax_power_w && limits->xmax_power_w->value < drive_w) {
+    out.emplace_back(warning::cone_passes_xmax{limits->xmax_power_w->value, drive_w,
+                                               limits->peak_excursion->hz,
+                                               limits->peak_excursion->value, *s.driver.xmax});
+  }
   if (!d.vent || !d.vent->has_length()) return out;
   const design_vent& v = *d.vent;
   const double from = grid_frequency(range.first, range.per_octave);
@@ -68,11 +74,8 @@ std::vector<design_warning> vent_warnings(const study& s, const design& d, const
   if (v.pipe_resonance_hz >= from && v.pipe_resonance_hz <= to) {
     out.emplace_back(warning::vents_resonate{v.pipe_resonance_hz});
   }
-  if (limits && limits->vent_limit_power_w && s.driver.re) {
-    const double asked = s.volts * s.volts / *s.driver.re;
-    if (limits->vent_limit_power_w->value < asked) {
-      out.emplace_back(warning::vents_reach_speed_limit{limits->vent_limit_power_w->value, asked});
-    }
+  if (limits && limits->vent_limit_power_w && limits->vent_limit_power_w->value < drive_w) {
+    out.emplace_back(warning::vents_reach_speed_limit{limits->vent_limit_power_w->value, drive_w});
   }
   return out;
 }

@@ -38,11 +38,11 @@ struct design_build {
 // it, or where the boards are too thick for it.
 design_build build_for(const study_build& b, const design& d);
 
-// What a design's vents do wrong over the table's range: a pipe resonance inside it, a speed
-// limit reached below the drive. Nothing for a design without vents or with vents too narrow
-// for its tuning, which has its own warning.
-std::vector<design_warning> vent_warnings(const study& s, const design& d, const grid_range& range,
-                                          const std::optional<limit_figures>& limits);
+// What a design does wrong over the table's range at the drive: its cone past Xmax, its
+// vents' pipe resonance inside the range, their speed limit reached below the drive. Nothing
+// of vents too narrow for their tuning, which have their own warning.
+std::vector<design_warning> range_warnings(const study& s, const design& d, const grid_range& range,
+                                           const std::optional<limit_figures>& limits);
 
 }  // namespace ovantic
 

@@ -24,6 +24,7 @@ constexpr column_entry entries[] = {
     {column::vent_speed, "port_speed_m_s"},
     {column::max_spl, "max_spl_db"},
     {column::max_power, "max_power_w"},
+    {column::limit, "limit"},
     {column::impedance, "impedance_ohm"},
     {column::impedance_phase, "impedance_phase_deg"},
 };
@@ -36,9 +37,9 @@ constexpr bool in_enumeration_order() {
 }
 static_assert(in_enumeration_order());
 
-constexpr column circuit_list[] = {
-    column::spl,       column::excursion, column::vent_speed,     column::max_spl,
-    column::max_power, column::impedance, column::impedance_phase};
+constexpr column circuit_list[] = {column::spl,       column::excursion,      column::vent_speed,
+                                   column::max_spl,   column::max_power,      column::limit,
+                                   column::impedance, column::impedance_phase};
 
 }  // namespace
 
@@ -64,6 +65,7 @@ bool has(const limit_columns& columns, column c) {
       return columns.port;
     case column::max_spl:
     case column::max_power:
+    case column::limit:
       return columns.max;
     case column::impedance:
     case column::impedance_phase:
@@ -105,6 +107,7 @@ double value_of(const design_point& p, column c) {
     case column::impedance_phase:
       return p.circuit.impedance_phase_deg;
     case column::frequency:
+    case column::limit:
       break;
   }
   return std::numeric_limits<double>::quiet_NaN();

@@ -23,6 +23,7 @@ enum class column {
   vent_speed,
   max_spl,
   max_power,
+  limit,  // what sets the maximum level: a word, thermal, excursion or vent
   impedance,
   impedance_phase,
 };
@@ -43,7 +44,8 @@ std::vector<column> columns_of(const design& d);
 std::span<const column> circuit_columns();
 bool has(const limit_columns& columns, column c);
 
-// The value of column `c` at a point; NaN for the frequency, which the point does not hold.
+// The value of column `c` at a point; NaN for the frequency, which the point does not hold,
+// and for the limit, whose value is a word (limit_name of the point's limit).
 double value_of(const design_point& point, column c);
 
 }  // namespace ovantic

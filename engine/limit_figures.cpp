@@ -81,13 +81,13 @@ std::vector<value_at> impedance_peaks(const design_circuit& d, const row_values&
   return found;
 }
 
-// The lowest impedance at grid points above `above_hz`, refined.
-std::optional<value_at> impedance_minimum_above(const design_circuit& d, const row_values& v,
-                                                double above_hz) {
+// The lowest impedance at grid points above `above_hz` and below `below_hz`, refined.
+std::optional<value_at> impedance_minimum(const design_circuit& d, const row_values& v,
+                                          double above_hz, double below_hz = HUGE_VAL) {
   std::optional<std::size_t> best;
   const auto field = &circuit_values::impedance_ohm;
   for (std::size_t i = 0; i < v.rows.size(); ++i) {
-    if (v.hz(i) <= above_hz) continue;
+    if (v.hz(i) <= above_hz || v.hz(i) >= below_hz) continue;
     if (!best || v.at(i, field) < v.at(*best, field)) best = i;
   }
   if (!best) return std::nullopt;
@@ -128,8 +128,13 @@ limit_figures read_limits(const design_circuit& d, const grid_range& range) {
   }
   if (c.impedance) {
     out.impedance_peaks = impedance_peaks(d, v);
-    const double above = out.impedance_peaks.empty() ? 0.0 : out.impedance_peaks.back().hz;
-    out.impedance_minimum = impedance_minimum_above(d, v, above);
+    const std::vector<value_at>& peaks = out.impedance_peaks;
+    const double above = peaks.empty() ? 0.0 : peaks.back().hz;
+    out.impedance_minimum = impedance_minimum(d, v, above);
+    // A vented box's two peaks have its tuning between them, where the impedance is least.
+    if (d.kind == box_kind::vented && peaks.size() >= 2) {
+      out.impedance_minimum_between = impedance_minimum(d, v, peaks[0].hz, peaks[1].hz);
+    }
   }
   return out;
 }

@@ -1,6 +1,6 @@
 // The figures read off a design's circuit over the table's range: how far its cone and the
 // air in its vents go and at what power they reach their limits, the lowest maximum level,
-// and the impedance's peaks and its minimum above resonance.
+// and the impedance's peaks, its minimum above resonance and a vented box's between its peaks.
 #ifndef OVANTIC_ENGINE_LIMIT_FIGURES_H_
 #define OVANTIC_ENGINE_LIMIT_FIGURES_H_
 
@@ -27,6 +27,9 @@ struct limit_figures {
   limit_kind lowest_max_limit = limit_kind::thermal;
   std::vector<value_at> impedance_peaks;      // ohms, lowest frequency first
   std::optional<value_at> impedance_minimum;  // ohms, above the highest peak
+  // ohms: a vented box's between its two lowest peaks, near its tuning, where a builder reads
+  // Fb off a measured box
+  std::optional<value_at> impedance_minimum_between;
   // The first grid point where a limit column's value is not finite, if any.
   std::optional<double> not_finite_hz;
 };

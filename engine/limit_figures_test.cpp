@@ -110,8 +110,8 @@ TEST(read_limits, names_the_limit_that_sets_the_lowest_maximum_level) {
 
 // A vented box's impedance has two peaks, which for a box with few losses lie where the
 // undamped circuit resonates: fL fH = Fs Fb and fL^2 + fH^2 = Fs^2 (1 + alpha) + Fb^2, with
-// alpha = Vas / Vb. Its vents move fastest near Fb, and reach their limit speed at the
-// nominal power times (limit / peak)^2.
+// alpha = Vas / Vb, and the least impedance between them at Fb. Its vents move fastest near Fb, and
+// reach their limit speed at the nominal power times (limit / peak)^2.
 TEST(read_limits, reads_a_vented_boxs_two_impedance_peaks_and_its_vents) {
   const struct { double vb, fb; } cases[] = {{0.080, 25.0}, {0.040, 35.0}, {0.150, 20.0}};
   for (const auto& c : cases) {
@@ -125,6 +125,9 @@ TEST(read_limits, reads_a_vented_boxs_two_impedance_peaks_and_its_vents) {
     ASSERT_EQ(f.impedance_peaks.size(), 2u) << c.vb;
     EXPECT_NEAR(f.impedance_peaks[0].hz, low, 0.02 * low) << c.vb;
     EXPECT_NEAR(f.impedance_peaks[1].hz, high, 0.02 * high) << c.vb;
+    // Between them the impedance is least near the tuning, where a builder reads Fb.
+    ASSERT_TRUE(f.impedance_minimum_between.has_value()) << c.vb;
+    EXPECT_NEAR(f.impedance_minimum_between->hz, c.fb, 0.03 * c.fb) << c.vb;
     ASSERT_TRUE(f.peak_vent_speed.has_value());
     EXPECT_NEAR(f.peak_vent_speed->hz, c.fb, 0.15 * c.fb) << c.vb;
     const double ratio = 17.0 / f.peak_vent_speed->value;

@@ -51,6 +51,12 @@ struct vents_resonate {
 struct vents_reach_speed_limit {
   double power_w, drive_w;
 };
+// The cone passes Xmax at the drive: it reaches it at a power below the drive's, and at the
+// drive moves `excursion` at `hz`.
+struct cone_passes_xmax {
+  double power_w, drive_w;
+  double hz, excursion, xmax;  // m
+};
 // The vents do not fit the inside's depth.
 struct vents_do_not_fit {};
 
@@ -60,7 +66,7 @@ using design_warning =
     std::variant<warning::qtc_above_loss_q, warning::qtc_below_infinite_box, warning::out_of_range,
                  warning::qts_too_high, warning::tuned_far, warning::vents_too_narrow,
                  warning::vents_resonate, warning::vents_reach_speed_limit,
-                 warning::vents_do_not_fit>;
+                 warning::cone_passes_xmax, warning::vents_do_not_fit>;
 
 // Errors: what ends a study. Each names the design it is of by its number, from 1, where it
 // is of one.

@@ -70,7 +70,7 @@ void read_limit_figures(study_results& r) {
 void work_out_builds(const study& s, study_results& r) {
   for (design_result& result : r.designs) {
     if (!result.d.model) continue;
-    result.vent_warnings = vent_warnings(s, result.d, r.range, result.limits);
+    result.range_warnings = range_warnings(s, result.d, r.range, result.limits);
     if (s.build) result.build = build_for(*s.build, result.d);
   }
 }

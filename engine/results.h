@@ -23,7 +23,7 @@ struct design_result {
   std::optional<curve_figures> curve;
   std::optional<limit_figures> limits;
   std::optional<design_build> build;
-  std::vector<design_warning> vent_warnings;  // once the range and the limits are known
+  std::vector<design_warning> range_warnings;  // once the range and the limits are known
 };
 
 struct study_results {

@@ -448,7 +448,7 @@ TEST(companion, shows_the_limits_the_driver_allows) {
                                  "20", "--to", "200", "--points-per-octave", "3"});
   ASSERT_EQ(full.status, 0) << full.err;
   EXPECT_NE(full.out.find("\nfrequency_hz,level_db_1,phase_deg_1,group_delay_ms_1,spl_db_1,"
-                          "excursion_mm_1,port_speed_m_s_1,max_spl_db_1,max_power_w_1,"
+                          "excursion_mm_1,port_speed_m_s_1,max_spl_db_1,max_power_w_1,limit_1,"
                           "impedance_ohm_1,impedance_phase_deg_1\n"),
             std::string::npos)
       << full.out;
@@ -466,8 +466,8 @@ TEST(companion, shows_the_limits_the_driver_allows) {
                              "impedance_ohm_1,impedance_phase_deg_1\n"),
             std::string::npos);
   EXPECT_NE(partial.out.find("# left out: excursion_mm_N needs --sd\n"), std::string::npos);
-  EXPECT_NE(partial.out.find("# left out: max_spl_db_N and max_power_w_N need --pe, --xmax and "
-                             "--sd\n"),
+  EXPECT_NE(partial.out.find("# left out: max_spl_db_N, max_power_w_N and limit_N need --pe, "
+                             "--xmax and --sd\n"),
             std::string::npos);
   EXPECT_EQ(partial.out.find("Bl "), std::string::npos);
 

@@ -82,6 +82,7 @@ json limits_json(const limit_figures& f) {
   for (const value_at& p : f.impedance_peaks) peaks.push_back(at_json(p, 2));
   out["impedance_peaks_ohm"] = peaks;
   out["impedance_minimum_ohm"] = optional_at(f.impedance_minimum, 2);
+  out["impedance_minimum_between_peaks_ohm"] = optional_at(f.impedance_minimum_between, 2);
   return out;
 }
 
@@ -195,7 +196,7 @@ json design_json(const design_result& r, const study_driver& driver) {
   out["limits"] = r.limits ? limits_json(*r.limits) : json(nullptr);
   out["build"] = r.build ? build_json(*r.build) : json(nullptr);
   std::vector<design_warning> warnings = d.warnings;
-  warnings.insert(warnings.end(), r.vent_warnings.begin(), r.vent_warnings.end());
+  warnings.insert(warnings.end(), r.range_warnings.begin(), r.range_warnings.end());
   out["warnings"] = warnings_json(warnings);
   return out;
 }

@@ -42,7 +42,8 @@ void append_value(std::string& block, double value, int decimals) {
   append_fixed(block, value, decimals);
 }
 
-void append_row(std::string& block, double f, int decimals, std::span<const shown_design> designs) {
+void append_row(std::string& block, double f, int decimals, std::span<const shown_design> designs,
+                table_style style) {
   append_fixed(block, f, decimals);
   for (const shown_design& s : designs) {
     const design_point p = evaluate(*s.d, f);
@@ -51,7 +52,16 @@ void append_row(std::string& block, double f, int decimals, std::span<const show
     append_value(block, p.response.phase_deg, phase_decimals);
     append_value(block, p.response.group_delay_ms, delay_decimals);
     for (const shown_column& c : s.circuit) {
-      append_value(block, value_of(p, c.id) * c.scale, c.decimals);
+      if (c.id != column::limit) {
+        append_value(block, value_of(p, c.id) * c.scale, c.decimals);
+        continue;
+      }
+      // A word among the numbers: bare in CSV, a string in JSON.
+      const char* quote = style == table_style::json ? "\"" : "";
+      block += ',';
+      block += quote;
+      block += limit_name(p.circuit.limit);
+      block += quote;
     }
   }
 }
@@ -109,7 +119,7 @@ void write_table(const grid_range& range, std::span<const design* const> designs
   }
   for (std::int64_t k = range.first; k <= range.last; ++k) {
     if (style == table_style::json) block += k == range.first ? "[" : ",\n[";
-    append_row(block, grid_frequency(k, range.per_octave), decimals, columns);
+    append_row(block, grid_frequency(k, range.per_octave), decimals, columns, style);
     block += style == table_style::json ? "]" : "\n";
     if (block.size() >= block_size) {
       out.write(block);

@@ -111,6 +111,11 @@ std::string limit_lines(std::size_t number, const design_circuit& d, const limit
     for (const value_at& peak : f.impedance_peaks) {
       out += " peak " + figure(peak.value, 2, "ohm") + " at " + hz(peak.hz) + ",";
     }
+    if (f.impedance_minimum_between) {
+      out += " minimum between the peaks, near the tuning, " +
+             figure(f.impedance_minimum_between->value, 2, "ohm") + " at " +
+             hz(f.impedance_minimum_between->hz) + ",";
+    }
     if (f.impedance_minimum) {
       out += " minimum above resonance " + figure(f.impedance_minimum->value, 2, "ohm") + " at " +
              hz(f.impedance_minimum->hz);
@@ -224,7 +229,7 @@ std::string limits(const response_request& request, const study_results& r) {
   for (const design_result& result : r.designs) {
     const design& d = result.d;
     if (d.vent) out += vent_line(d.number, *d.vent);
-    for (const design_warning& w : result.vent_warnings) out += warning_line(d.number, w);
+    for (const design_warning& w : result.range_warnings) out += warning_line(d.number, w);
     if (result.limits) out += limit_lines(d.number, *d.circuit, *result.limits, r.range);
     if (result.build) {
       out += build_lines(d.number, d.kind == box_kind::vented, *result.build, *request.asked.build,
@@ -278,8 +283,8 @@ std::vector<std::string> left_out_columns(const study& s, const study_group& g) 
     if (!x.pe) own.emplace_back("--pe");
     if (!x.xmax) own.emplace_back("--xmax");
     if (!x.sd) own.emplace_back("--sd");
-    out.push_back(stem(column::max_spl) + " and " + stem(column::max_power) + " need " +
-                  needs(own));
+    out.push_back(stem(column::max_spl) + ", " + stem(column::max_power) + " and " +
+                  stem(column::limit) + " need " + needs(own));
   }
   if (!c.impedance) {
     out.push_back(stem(column::impedance) + " and " + stem(column::impedance_phase) + " need " +
@@ -328,7 +333,7 @@ void write_warnings(const response_request& request, const study_results& r, byt
     errors.write("ovantic-response: note: " + note + "\n");
   for (const design_result& result : r.designs) {
     std::vector<design_warning> warnings = result.d.warnings;
-    warnings.insert(warnings.end(), result.vent_warnings.begin(), result.vent_warnings.end());
+    warnings.insert(warnings.end(), result.range_warnings.begin(), result.range_warnings.end());
     if (result.build) {
       warnings.insert(warnings.end(), result.build->warnings.begin(), result.build->warnings.end());
     }

@@ -202,6 +202,13 @@ std::string warning_text(const design_warning& w) {
                    " W, below the " + fixed_text(x.drive_w, 2) +
                    " W of the drive: give wider or more vents";
           },
+          [](const warning::cone_passes_xmax& x) {
+            return "its cone reaches Xmax at " + fixed_text(x.power_w, 2) + " W, below the " +
+                   fixed_text(x.drive_w, 2) + " W of the drive: there it moves " +
+                   fixed_text(from_si(x.excursion, unit::millimetre), 2) + " mm at " +
+                   frequency_figure(x.hz) + " Hz, " + fixed_text(x.excursion / x.xmax, 2) +
+                   " times its Xmax of " + fixed_text(from_si(x.xmax, unit::millimetre), 2) + " mm";
+          },
           [](const warning::vents_do_not_fit&) {
             return std::string("its vents do not fit the inside's depth: see its vent line");
           },

@@ -326,9 +326,12 @@ TEST(companion, writes_one_row_per_grid_point_of_the_range) {
   for (const std::string& row : rows) {
     EXPECT_EQ(std::count(row.begin(), row.end(), ','), 6) << row;
   }
-  EXPECT_NE(r.out.find("# design 1 curve: -3 dB at 62.39 Hz, peak 1.249 dB at 112.24 Hz\n"),
+  EXPECT_NE(r.out.find("# design 1 curve, the level without the voice coil's inductance: -3 dB "
+                       "at 62.39 Hz, peak 1.249 dB at 112.24 Hz\n"),
             std::string::npos);
-  EXPECT_NE(r.out.find("# design 2 curve: -3 dB at 54.35 Hz, no peak\n"), std::string::npos);
+  EXPECT_NE(r.out.find("# design 2 curve, the level without the voice coil's inductance: -3 dB "
+                       "at 54.35 Hz, no peak\n"),
+            std::string::npos);
 }
 
 bool have(const char* tool) {
@@ -357,7 +360,8 @@ TEST(companion, draws_one_curve_per_design_into_a_picture) {
   EXPECT_EQ(count_of(picture, "clip-path=\"url(#panel-1)\""), 3u);
   EXPECT_EQ(count_of(picture, "clip-path=\"url(#panel-2)\""), 3u);
   EXPECT_EQ(count_of(picture, "<circle class=\"mark\""), 3u);
-  EXPECT_NE(picture.find("1: vented, Vb 1.50 cu ft, Fb 32.89 Hz, Ql 7.00 (-3 dB at 33.12 Hz)"),
+  EXPECT_NE(picture.find("1: vented, Vb 1.50 cu ft, Fb 32.89 Hz as built, Ql 7.00 (-3 dB at "
+                         "33.12 Hz)"),
             std::string::npos);
 
   const mode_t mask = umask(0);
@@ -485,7 +489,7 @@ TEST(companion, designs_the_classical_alignments_by_name) {
                               "--alignment", "b4", "--alignment", "all", "--to", "500"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("# design 1: vented, Vb 1.00 cu ft"), std::string::npos);
-  EXPECT_NE(r.out.find("# design 2: vented B4, Vb 1.88 cu ft, Fb 30.00 Hz, Ql 7.00\n"),
+  EXPECT_NE(r.out.find("# design 2: vented B4, Vb 1.88 cu ft, Fb 30.00 Hz as built, Ql 7.00\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("# design 2 alignment B4: alpha 1.0613, h 1.0000; it needs Qts 0.4048, "
@@ -724,7 +728,8 @@ TEST(companion, writes_csv_and_json_that_readers_take_as_they_are) {
     return std::string(digits);
   };
   EXPECT_NE(
-      text.out.find("# design 1 curve: -3 dB at " + figure(sag["curve"]["minus_3db_hz"]) + " Hz"),
+      text.out.find("# design 1 curve, the level without the voice coil's inductance: -3 dB at " +
+                    figure(sag["curve"]["minus_3db_hz"]) + " Hz"),
       std::string::npos);
   EXPECT_NE(text.out.find("first -3 dB at " + figure(sag["curve"]["dip"]["first_minus_3db_hz"]) +
                           " Hz, then a dip to"),

@@ -74,7 +74,8 @@ plot_panel empty_panel(panel_kind kind, std::span<const picture_design> designs)
   }
   switch (kind) {
     case panel_kind::level:
-      return {"Level (dB)", plot_scale::decibels, {}, {{half_power_db(), "-3 dB"}}, true};
+      return {
+          "Level without Le (dB)", plot_scale::decibels, {}, {{half_power_db(), "-3 dB"}}, true};
     case panel_kind::delay:
       return {"Group delay (ms)", plot_scale::from_zero, {}, {}, false};
     case panel_kind::spl:

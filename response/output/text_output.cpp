@@ -43,7 +43,8 @@ std::string reports(const response_request& request, const study_results& r) {
 // curve dips, "# design N curve: first -3 dB at F Hz, then a dip to L dB at F Hz, below -3 dB
 // from F Hz to F Hz\n".
 std::string curve_line(std::size_t number, const curve_figures& figures) {
-  const std::string title = "# " + design_name(number) + " curve: ";
+  const std::string title =
+      "# " + design_name(number) + " curve, the level without the voice coil's inductance: ";
   std::string line = title;
   if (figures.minus_3db_hz) {
     line += "-3 dB at ";

@@ -133,14 +133,18 @@ std::string legend_of(const design& d) {
            (d.filled ? "filled" : "unfilled");
   }
   const std::string kind = d.named ? "vented " + upper_name(*d.named) : "vented";
+  // The box's tuning as built, which the formulas' Fb, for comparison, need not be.
   return kind + ", Vb " + conversation_fixed(d.vb, 2) + " cu ft, Fb " +
-         conversation_fixed(*d.fb, 2) + " Hz, Ql " + ql_text(d.ql);
+         conversation_fixed(*d.fb, 2) + " Hz as built, Ql " + ql_text(d.ql);
 }
 
 std::string report_of(const design& d, const study_driver& driver) {
   const std::string name = design_name(d.number);
+  // A vented box's formulas give an F3 and an Fb of their own, beside those of its curve and
+  // of the box as built: they are for comparison.
   report_text report{"# " + name + ": " + legend_of(d) + "\n# " + name +
-                     " formulas, as the conversation prints them:\n"};
+                     " formulas, as the conversation prints them" +
+                     (d.kind == box_kind::vented ? ", for comparison" : "") + ":\n"};
   if (d.kind == box_kind::closed) {
     write_closed_box_figures(report, d.closed);
     return std::move(report.text);

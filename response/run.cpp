@@ -44,13 +44,21 @@ std::string picture_title(const response_request& request) {
          " cu ft, Fs " + conversation_fixed(d.fs, 2) + " Hz";
 }
 
+// The drive as it was given: "150 W (28.98 V)", or "2.83 V".
+std::string drive_text(const response_request& request) {
+  const std::string volts = fixed_text(request.asked.volts, 2) + " V";
+  if (!request.drive_power) return volts;
+  return shortest(*request.drive_power) + " W (" + volts + ")";
+}
+
 std::string picture(const response_request& request, const study_results& r) {
   std::vector<picture_design> designs;
   for (const design_result& result : r.designs) {
     designs.push_back(
         {legend_of(result.d), &result.d, result.curve ? result.curve->minus_3db_hz : std::nullopt});
   }
-  return picture_of(picture_title(request), grid_frequency(r.range.first, r.range.per_octave),
+  return picture_of(picture_title(request), drive_text(request),
+                    grid_frequency(r.range.first, r.range.per_octave),
                     grid_frequency(r.range.last, r.range.per_octave), designs, request.panels);
 }
 

@@ -359,7 +359,7 @@ TEST(companion, draws_one_curve_per_design_into_a_picture) {
   // The level panel comes first, the group delay's second.
   EXPECT_EQ(count_of(picture, "clip-path=\"url(#panel-1)\""), 3u);
   EXPECT_EQ(count_of(picture, "clip-path=\"url(#panel-2)\""), 3u);
-  EXPECT_EQ(count_of(picture, "<circle class=\"mark\""), 3u);
+  EXPECT_EQ(count_of(picture, "class=\"mark\""), 3u);  // a shape each: circle, square, diamond
   EXPECT_NE(picture.find("1: vented, Vb 1.50 cu ft, Fb 32.89 Hz as built, Ql 7.00 (-3 dB at "
                          "33.12 Hz)"),
             std::string::npos);

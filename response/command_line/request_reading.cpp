@@ -257,6 +257,7 @@ response_request request_of(const typed_run& o) {
     s.groups.push_back(group_of(subcommand, options));
   }
   s.volts = volts_of(o, s.driver);
+  r.drive_power = optional_measure(o, "--power");
   r.limits_asked = driver.any_extra || any_limit_option(o);
   if (const auto from = optional_quantity(o, "--from")) s.range.from = *from;
   if (const auto to = optional_quantity(o, "--to")) s.range.to = *to;

@@ -3,6 +3,7 @@
 #ifndef OVANTIC_RESPONSE_COMMON_REQUEST_H_
 #define OVANTIC_RESPONSE_COMMON_REQUEST_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,6 +58,7 @@ struct response_request {
   // Some parameter or option of the limits was given: without one the output is the
   // response alone.
   bool limits_asked = false;
+  std::optional<double> drive_power;  // W: the drive as given in watts, rather than volts
   output_format format = output_format::text;
   std::string svg_path;            // empty: no picture; "-": the picture alone on standard output
   std::vector<panel_kind> panels;  // empty: the default panels

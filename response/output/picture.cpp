@@ -1,5 +1,6 @@
 #include "response/output/picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -64,7 +65,8 @@ std::vector<panel_kind> chosen_panels(std::span<const picture_design> designs,
 
 // The panel's title, scale and lines, from the first design that has its data (the drive
 // level and Xmax are the run's; a vent speed limit is the first vented group's).
-plot_panel empty_panel(panel_kind kind, std::span<const picture_design> designs) {
+plot_panel empty_panel(panel_kind kind, std::span<const picture_design> designs,
+                       std::string_view drive) {
   const design_circuit* limits = nullptr;
   for (const picture_design& p : designs) {
     if (p.d->circuit && has_data(p, kind)) {
@@ -79,7 +81,7 @@ plot_panel empty_panel(panel_kind kind, std::span<const picture_design> designs)
     case panel_kind::delay:
       return {"Group delay (ms)", plot_scale::from_zero, {}, {}, false};
     case panel_kind::spl:
-      return {"SPL at " + fixed_text(limits->volts, 2) + " V (dB)", plot_scale::spread, {}, {}};
+      return {"SPL at " + std::string(drive) + " (dB)", plot_scale::spread, {}, {}};
     case panel_kind::excursion: {
       plot_panel p{"Excursion (mm)", plot_scale::from_zero, {}, {}, false};
       const double xmax = from_si(limits->limits.xmax, unit::millimetre);
@@ -123,27 +125,37 @@ double value_of(panel_kind kind, const design_point& p) {
 }
 
 // The panels with every design's curves: each design evaluated once at each frequency for
-// all of them.
+// all of them. The maximum level's panel marks where the limit that sets it changes.
 std::vector<plot_panel> panels_of(std::span<const panel_kind> kinds,
                                   std::span<const picture_design> designs,
-                                  const std::vector<double>& fs) {
+                                  const std::vector<double>& fs, std::string_view drive) {
   std::vector<plot_panel> panels;
   for (const panel_kind kind : kinds) {
-    panels.push_back(empty_panel(kind, designs));
+    panels.push_back(empty_panel(kind, designs, drive));
     panels.back().values.resize(designs.size());
+    if (kind == panel_kind::max_spl) panels.back().changes.resize(designs.size());
   }
   for (std::size_t i = 0; i < designs.size(); ++i) {
     if (!designs[i].d->model) continue;
     std::vector<std::size_t> drawn;
+    std::optional<std::size_t> limits_panel;
     for (std::size_t k = 0; k < kinds.size(); ++k) {
       if (!has_data(designs[i], kinds[k])) continue;
       drawn.push_back(k);
       panels[k].values[i].reserve(fs.size());
+      if (kinds[k] == panel_kind::max_spl) limits_panel = k;
     }
     if (drawn.empty()) continue;
-    for (const double f : fs) {
-      const design_point p = evaluate(*designs[i].d, f);
+    std::optional<limit_kind> last;
+    for (std::size_t j = 0; j < fs.size(); ++j) {
+      const design_point p = evaluate(*designs[i].d, fs[j]);
       for (const std::size_t k : drawn) panels[k].values[i].push_back(value_of(kinds[k], p));
+      if (limits_panel && last != p.circuit.limit) {
+        // The change lies between the two frequencies that show it.
+        const double at = j == 0 ? fs[0] : std::sqrt(fs[j - 1] * fs[j]);
+        panels[*limits_panel].changes[i].push_back({at, std::string(limit_name(p.circuit.limit))});
+        last = p.circuit.limit;
+      }
     }
   }
   return panels;
@@ -151,14 +163,23 @@ std::vector<plot_panel> panels_of(std::span<const panel_kind> kinds,
 
 }  // namespace
 
-std::string picture_of(std::string_view title, double from_hz, double to_hz,
+std::string picture_of(std::string_view title, std::string_view drive, double from_hz, double to_hz,
                        std::span<const picture_design> designs,
                        std::span<const panel_kind> panels) {
   const std::vector<double> fs = plot_frequencies(from_hz, to_hz);
   std::vector<plot_design> legends;
   for (const picture_design& d : designs) legends.push_back({d.legend, d.minus_3db_hz});
   const std::vector<panel_kind> kinds = chosen_panels(designs, panels);
-  return response_svg(title, from_hz, to_hz, legends, panels_of(kinds, designs, fs));
+  // Every limit panel is of the drive: where the SPL panel, which names it, is not drawn,
+  // the title does.
+  std::string full_title(title);
+  const bool limits = std::any_of(kinds.begin(), kinds.end(), [](panel_kind k) {
+    return k != panel_kind::level && k != panel_kind::delay;
+  });
+  if (limits && std::find(kinds.begin(), kinds.end(), panel_kind::spl) == kinds.end()) {
+    full_title += ", at " + std::string(drive);
+  }
+  return response_svg(full_title, from_hz, to_hz, legends, panels_of(kinds, designs, fs, drive));
 }
 
 }  // namespace ovantic

@@ -25,8 +25,10 @@ struct picture_design {
 
 // The SVG document of the designs from `from_hz` to `to_hz`, under `title`, with `panels`
 // in their order; none: the level, the group delay and every limit panel that some design
-// has data for. Throws a usage error for a panel asked for that no design has data for.
-std::string picture_of(std::string_view title, double from_hz, double to_hz,
+// has data for. `drive` names the drive as given ("150 W (28.98 V)", "2.83 V"), which the
+// limit panels are of. Throws a usage error for a panel asked for that no design has data
+// for.
+std::string picture_of(std::string_view title, std::string_view drive, double from_hz, double to_hz,
                        std::span<const picture_design> designs, std::span<const panel_kind> panels);
 
 }  // namespace ovantic

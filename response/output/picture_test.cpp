@@ -7,6 +7,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,7 +90,7 @@ struct panel_view {
 
 // The panels of `svg`, which was drawn from `from_hz` to `to_hz`: each frame, its value
 // labels (drawn 5 pixels below their grid lines, at the frame's left) and its frequency
-// labels at both ends, which must name the ends of the range to their three digits.
+// labels, each under the grid line of its frequency.
 std::vector<panel_view> panels_of(const std::string& svg, double from_hz, double to_hz) {
   std::vector<panel_view> panels;
   const std::vector<element> texts = elements(svg, "text");
@@ -106,20 +107,19 @@ std::vector<panel_view> panels_of(const std::string& svg, double from_hz, double
                  0,
                  0};
     std::vector<std::pair<double, double>> labels;  // grid line y, value
-    int ends = 0;
+    int frequency_labels = 0;
     for (const element& t : texts) {
       const double x = t.number("x"), y = t.number("y");
       if (t["text-anchor"] == "end" && x < p.left && y >= p.top && y <= p.bottom() + 6) {
         labels.emplace_back(y - 5, std::stod(t.body));
       }
+      // A frequency label stands under its own grid line.
       if (t["text-anchor"] == "middle" && std::fabs(y - (p.bottom() + 18)) < 0.01) {
-        const bool at_left = std::fabs(x - p.left) < 0.01;
-        if (!at_left && std::fabs(x - (p.left + p.width)) >= 0.01) continue;
-        EXPECT_NEAR(frequency_of_label(t.body) / (at_left ? from_hz : to_hz), 1.0, 5e-3) << t.body;
-        ++ends;
+        EXPECT_NEAR(p.x_of(frequency_of_label(t.body)), x, 1.0) << t.body;
+        ++frequency_labels;
       }
     }
-    EXPECT_EQ(ends, 2) << "both ends of the frequency axis are labelled";
+    EXPECT_GE(frequency_labels, 2) << "the frequency axis is read off two labels at least";
     EXPECT_GE(labels.size(), 2u);
     if (labels.size() < 2) continue;
     std::tie(p.y1, p.value1) = labels.front();
@@ -145,6 +145,40 @@ std::vector<std::pair<double, double>> points_of(const std::string& d) {
   }
   EXPECT_EQ(*p, '\0') << "a path's data ends after its last point";
   return points;
+}
+
+// A -3 dB mark read back, whatever its shape: its centre, colour and element.
+struct mark_view {
+  double x, y;
+  std::string stroke, shape;
+};
+
+std::vector<mark_view> marks_of(const std::string& svg) {
+  std::vector<mark_view> marks;
+  for (const element& c : elements(svg, "circle")) {
+    if (c["class"] == "mark")
+      marks.push_back({c.number("cx"), c.number("cy"), c["stroke"], "circle"});
+  }
+  for (const element& r : elements(svg, "rect")) {
+    if (r["class"] != "mark") continue;
+    marks.push_back({r.number("x") + r.number("width") / 2, r.number("y") + r.number("height") / 2,
+                     r["stroke"], "square"});
+  }
+  for (const element& p : elements(svg, "polygon")) {
+    if (p["class"] != "mark") continue;
+    // A diamond's corners lie either side of its centre; a triangle's first corner is its top,
+    // above the centre by 1.3 r with its base 0.9 r below.
+    std::vector<double> xs, ys;
+    std::istringstream points(p["points"]);
+    for (std::string corner; points >> corner;) {
+      xs.push_back(std::stod(corner.substr(0, corner.find(','))));
+      ys.push_back(std::stod(corner.substr(corner.find(',') + 1)));
+    }
+    const bool diamond = xs.size() == 4;
+    const double y = diamond ? (ys[0] + ys[2]) / 2 : ys[0] + (ys[1] - ys[0]) * 1.3 / 2.2;
+    marks.push_back({xs[0], y, p["stroke"], diamond ? "diamond" : "triangle"});
+  }
+  return marks;
 }
 
 // The curves of panel `number` (1: level, 2: group delay), one a design, in order.
@@ -216,7 +250,7 @@ TEST(picture_of, draws_each_designs_level_and_group_delay_where_its_model_puts_t
   const drawn_designs three = three_designs();
   const std::vector<picture_design>& designs = three.pictures;
   for (const auto& [from_hz, to_hz] : {std::pair{10.0, 1000.0}, {50.0, 500.0}, {3.0, 20000.0}}) {
-    const std::string svg = picture_of("three designs", from_hz, to_hz, designs, {});
+    const std::string svg = picture_of("three designs", "2.83 V", from_hz, to_hz, designs, {});
     const std::vector<panel_view> panels = panels_of(svg, from_hz, to_hz);
     ASSERT_EQ(panels.size(), 2u);
     for (int p = 0; p < 2; ++p) {
@@ -240,28 +274,24 @@ TEST(picture_of, marks_the_minus_3_db_points_inside_the_range) {
   // The Butterworth box's -3 dB point is its Fc.
   ASSERT_NEAR(*designs[0].minus_3db_hz, 40.0, 1e-6);
   for (const auto& [from_hz, to_hz] : {std::pair{10.0, 1000.0}, {50.0, 500.0}}) {
-    const std::string svg = picture_of("three designs", from_hz, to_hz, designs, {});
+    const std::string svg = picture_of("three designs", "2.83 V", from_hz, to_hz, designs, {});
     const panel_view level = panels_of(svg, from_hz, to_hz).at(0);
     const std::vector<element> curves = curves_of(svg, 1);
-    std::vector<element> marks;
-    for (const element& c : elements(svg, "circle")) {
-      if (c["class"] == "mark") marks.push_back(c);
-    }
+    const std::vector<mark_view> marks = marks_of(svg);
     std::size_t in_range = 0;
     for (std::size_t d = 0; d < designs.size(); ++d) {
       const double f3 = *designs[d].minus_3db_hz;
       if (f3 < from_hz || f3 > to_hz) continue;
       ++in_range;
       const std::string colour = curves[d]["stroke"];
-      const element* mark = nullptr;
-      for (const element& m : marks) {
-        if (m["stroke"] == colour) mark = &m;
+      const mark_view* mark = nullptr;
+      for (const mark_view& m : marks) {
+        if (m.stroke == colour) mark = &m;
       }
       ASSERT_NE(mark, nullptr) << "design " << d + 1 << " from " << from_hz;
-      const double x = mark->number("cx");
-      EXPECT_NEAR(x, level.x_of(f3), 0.1) << "design " << d + 1;
-      EXPECT_NEAR(level_db(three.model(d), level.frequency(x)), half_power_db(), 0.05);
-      EXPECT_LE(mark->number("cy"), level.y_of(half_power_db()) + 0.1) << "design " << d + 1;
+      EXPECT_NEAR(mark->x, level.x_of(f3), 0.1) << "design " << d + 1;
+      EXPECT_NEAR(level_db(three.model(d), level.frequency(mark->x)), half_power_db(), 0.05);
+      EXPECT_NEAR(mark->y, level.y_of(half_power_db()), 0.1) << "design " << d + 1;
     }
     EXPECT_EQ(marks.size(), in_range) << "from " << from_hz;
   }
@@ -275,7 +305,7 @@ TEST(picture_of, gives_every_design_up_to_16_a_stroke_of_its_own) {
   for (int i = 0; i < 16; ++i) models.push_back(closed_box_model(40.0 + 5.0 * i, 0.5 + 0.05 * i));
   const drawn_designs sixteen = designs_of(models, "closed");
   const std::vector<picture_design>& designs = sixteen.pictures;
-  const std::string svg = picture_of("sixteen designs", 10.0, 1000.0, designs, {});
+  const std::string svg = picture_of("sixteen designs", "2.83 V", 10.0, 1000.0, designs, {});
   std::vector<std::pair<std::string, std::string>> legend_strokes;
   for (const element& line : elements(svg, "line")) {
     if (line["stroke-width"] == "3") {
@@ -312,13 +342,13 @@ TEST(picture_of, draws_the_limit_panels_where_the_circuit_puts_them) {
   d.circuit = c;
   const picture_design designs[] = {{"closed", &d, std::nullopt}};
   const panel_kind kinds[] = {panel_kind::spl, panel_kind::excursion, panel_kind::impedance};
-  const std::string svg = picture_of("limits", 10.0, 1000.0, designs, kinds);
+  const std::string svg = picture_of("limits", "150 W (28.98 V)", 10.0, 1000.0, designs, kinds);
   const std::vector<panel_view> panels = panels_of(svg, 10.0, 1000.0);
   ASSERT_EQ(panels.size(), 3u);
 
   bool spl_title = false, xmax_label = false;
   for (const element& t : elements(svg, "text")) {
-    spl_title = spl_title || t.body == "SPL at 2.83 V (dB)";
+    spl_title = spl_title || t.body == "SPL at 150 W (28.98 V) (dB)";
     xmax_label = xmax_label || t.body == "Xmax 5.00 mm";
   }
   EXPECT_TRUE(spl_title);
@@ -345,6 +375,62 @@ TEST(picture_of, draws_the_limit_panels_where_the_circuit_puts_them) {
   on_circuit(0, [](const circuit_values& v) { return v.spl_db; });
   on_circuit(1, [](const circuit_values& v) { return v.excursion * 1000.0; });
   on_circuit(2, [](const circuit_values& v) { return v.impedance_ohm; });
+}
+
+// Designs whose -3 dB points coincide keep their marks on the -3 dB line, each in a shape and
+// size of its own, so that every one is seen.
+TEST(picture_of, keeps_coinciding_marks_on_the_line_and_apart_by_shape) {
+  const drawn_designs same =
+      designs_of({closed_box_model(50.0, std::sqrt(0.5)), closed_box_model(50.0, std::sqrt(0.5)),
+                  closed_box_model(50.0, std::sqrt(0.5)), closed_box_model(50.2, std::sqrt(0.5))},
+                 "closed");
+  const std::string svg = picture_of("four alike", "2.83 V", 10.0, 1000.0, same.pictures, {});
+  const panel_view level = panels_of(svg, 10.0, 1000.0).at(0);
+  const std::vector<mark_view> marks = marks_of(svg);
+  ASSERT_EQ(marks.size(), 4u);
+  std::set<std::string> shapes;
+  for (const mark_view& m : marks) {
+    EXPECT_NEAR(m.y, level.y_of(half_power_db()), 0.1) << m.shape;
+    EXPECT_NEAR(m.x, level.x_of(50.0), 1.0) << m.shape;
+    shapes.insert(m.shape);
+  }
+  EXPECT_EQ(shapes.size(), 4u);
+}
+
+// The maximum level's panel names the limit that sets it, where it starts and where it
+// changes: the excursion at the bottom, then the rated power. Without the SPL panel, which
+// names the drive, the title does.
+TEST(picture_of, marks_where_the_limit_changes_and_names_the_drive) {
+  design d;
+  d.number = 1;
+  d.model = closed_box_model(55.0, 0.707);
+  design_circuit c;
+  c.driver = {0.35, 4.0, 0.080, 25.0, 6.0, 0.053, 0.0};
+  c.closed = {55.0, 0.707};
+  c.volts = 2.83;
+  c.limits = {50.0, 0.001, 17.0};
+  c.columns = {true, true, false, true, true};
+  d.circuit = c;
+  const picture_design designs[] = {{"closed", &d, std::nullopt}};
+  const panel_kind kinds[] = {panel_kind::max_spl};
+  const std::string svg = picture_of("closed", "2.83 V", 10.0, 1000.0, designs, kinds);
+  std::vector<std::string> labels;
+  bool titled = false;
+  for (const element& t : elements(svg, "text")) {
+    if (t["class"].rfind("change-label", 0) == 0) labels.push_back(t.body);
+    titled = titled || t.body == "closed, at 2.83 V";
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"excursion", "thermal"}));
+  EXPECT_TRUE(titled);
+  // The change is where the two limits give the same level.
+  std::vector<element> lines;
+  for (const element& l : elements(svg, "line")) {
+    if (l["class"].rfind("change", 0) == 0) lines.push_back(l);
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  const panel_view panel = panels_of(svg, 10.0, 1000.0).at(0);
+  const double f = panel.frequency(lines[0].number("x1"));
+  EXPECT_NE(circuit_at(c, f * 0.99).limit, circuit_at(c, f * 1.01).limit) << f;
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ constexpr const char* style =
     ".reference-label { fill: #555; font-size: 13px; }\n"
     ".mark { fill: #fff; stroke-width: 2; }\n"
     ".tick { stroke: #6e6e6e; stroke-width: 1; }\n"
+    ".change { stroke-width: 1.2; stroke-dasharray: 3 3; }\n"
+    ".change-label { font-size: 12px; }\n"
     "</style>\n";
 
 // The horizontal axis: frequency on a logarithmic scale over the plotting width.
@@ -153,32 +155,48 @@ bool labelled(int mantissa, int exponent, double pixels_per_decade) {
   return exponent % every == 0;
 }
 
-// Frequency grid lines at 1 to 9 times each power of ten, their labels as many as fit, and
-// the two ends of the axis labelled.
+// The grid's frequencies within the axis: 1 to 9 times each power of ten, or only the powers
+// where the decades are too narrow for lines between them, which would merge.
+std::vector<std::pair<int, int>> grid_ticks(const frequency_axis& fx) {
+  std::vector<std::pair<int, int>> ticks;  // mantissa, exponent
+  const bool fine = fx.pixels_per_decade() >= 40;
+  const int first = static_cast<int>(std::floor(fx.log_from));
+  const int last = static_cast<int>(std::ceil(fx.log_to));
+  for (int e = first; e <= last; ++e) {
+    for (int m = 1; m <= 9 && (m == 1 || fine); ++m) {
+      const double lf = std::log10(m * std::pow(10.0, e));
+      if (lf >= fx.log_from - 1e-9 && lf <= fx.log_to + 1e-9) ticks.emplace_back(m, e);
+    }
+  }
+  return ticks;
+}
+
+// Frequency grid lines and the labels of round ticks, as many as fit. Where the range holds
+// fewer than two of those, every grid line is labelled, and where it holds fewer than two
+// lines, its ends are: the axis is always read off at least two labels.
 void frequency_grid(svg_writer& w, const frequency_axis& fx, const axis& panel) {
   const double label_y = panel.top + panel.height + 18;
   const double ppd = fx.pixels_per_decade();
-  const int first = static_cast<int>(std::floor(fx.log_from));
-  const int last = static_cast<int>(std::ceil(fx.log_to));
-  // Narrow decades get no lines between their powers of ten, which would merge.
-  const bool fine = ppd >= 40;
-  for (int e = first; e <= last; ++e) {
-    for (int m = 1; m <= 9; ++m) {
-      if (m > 1 && !fine) break;
-      const double f = m * std::pow(10.0, e);
-      const double lf = std::log10(f);
-      if (lf < fx.log_from - 1e-9 || lf > fx.log_to + 1e-9) continue;
-      const double px = fx.x(f);
-      w.line(px, panel.top, px, panel.top + panel.height,
-             m == 1 ? "class=\"grid major\"" : "class=\"grid\"");
-      // A label near an end would run into the end's own.
-      if (labelled(m, e, ppd) && px - left > 34 && left + plot_width - px > 34) {
-        w.text(px, label_y, "middle", frequency_label(f));
-      }
-    }
+  const std::vector<std::pair<int, int>> ticks = grid_ticks(fx);
+  std::vector<std::pair<int, int>> labels;
+  for (const auto& [m, e] : ticks) {
+    if (labelled(m, e, ppd)) labels.emplace_back(m, e);
   }
-  w.text(left, label_y, "middle", frequency_label(std::pow(10.0, fx.log_from)));
-  w.text(left + plot_width, label_y, "middle", frequency_label(std::pow(10.0, fx.log_to)));
+  if (labels.size() < 2) labels = ticks;
+  for (const auto& [m, e] : ticks) {
+    const double px = fx.x(m * std::pow(10.0, e));
+    w.line(px, panel.top, px, panel.top + panel.height,
+           m == 1 ? "class=\"grid major\"" : "class=\"grid\"");
+  }
+  if (labels.size() < 2) {
+    w.text(left, label_y, "middle", frequency_label(std::pow(10.0, fx.log_from)));
+    w.text(left + plot_width, label_y, "middle", frequency_label(std::pow(10.0, fx.log_to)));
+    return;
+  }
+  for (const auto& [m, e] : labels) {
+    const double f = m * std::pow(10.0, e);
+    w.text(fx.x(f), label_y, "middle", frequency_label(f));
+  }
 }
 
 // Horizontal grid lines every step, labelled at the multiples of `label_every` steps.
@@ -247,31 +265,72 @@ void reference_line(svg_writer& w, const axis& panel, const plot_line& line) {
   w.text(left + plot_width - 6, y - 6, "end", line.label, "class=\"reference-label\"");
 }
 
-// A mark on the first line at each design's -3 dB point in the range, over every curve. A
-// mark within a mark's width of another one goes up a row, joined to its point by a tick.
+// A -3 dB mark of design `design` at (x, y): each design's own shape (a circle, a square, a
+// diamond, a triangle), `grown` pixels larger where it coincides with marks drawn before it,
+// so that marks at one point nest and each stays seen.
+void mark(svg_writer& w, double x, double y, std::size_t design, double grown) {
+  const std::string stroke = std::string("stroke=\"") + colours[design % colours.size()] + '"';
+  const double r = 4.5 + grown;
+  switch (design % 4) {
+    case 0:
+      w.circle("class=\"mark\"", x, y, r, stroke);
+      return;
+    case 1:
+      w.rect(x - r, y - r, 2 * r, 2 * r, "class=\"mark\" " + stroke);
+      w.raw("\n");
+      return;
+    case 2:
+      w.polygon({x, x + r * 1.3, x, x - r * 1.3}, {y - r * 1.3, y, y + r * 1.3, y},
+                "class=\"mark\" " + stroke);
+      return;
+    default:
+      w.polygon({x, x + r * 1.2, x - r * 1.2}, {y - r * 1.3, y + r * 0.9, y + r * 0.9},
+                "class=\"mark\" " + stroke);
+      return;
+  }
+}
+
+// A mark on the -3 dB line at each design's -3 dB point in the range, over every curve. Marks
+// that coincide, within a mark's width, are drawn larger one after another.
 void half_power_marks(svg_writer& w, const frequency_axis& fx, double line_y, double from_hz,
                       double to_hz, std::span<const plot_design> designs) {
-  struct placed {
-    double x;
-    std::size_t design;
-  };
-  std::vector<placed> marks;
+  constexpr double mark_width = 11;
+  std::vector<double> drawn;  // the marks' x so far
   for (std::size_t d = 0; d < designs.size(); ++d) {
     const auto& f3 = designs[d].minus_3db_hz;
-    if (f3 && *f3 >= from_hz && *f3 <= to_hz) marks.push_back({fx.x(*f3), d});
+    if (!f3 || *f3 < from_hz || *f3 > to_hz) continue;
+    const double x = fx.x(*f3);
+    const auto near = std::count_if(drawn.begin(), drawn.end(), [&](double other) {
+      return std::fabs(other - x) < mark_width;
+    });
+    mark(w, x, line_y, d, 2.0 * static_cast<double>(near));
+    drawn.push_back(x);
   }
-  std::sort(marks.begin(), marks.end(), [](const placed& a, const placed& b) { return a.x < b.x; });
-  constexpr double mark_width = 11;
-  std::vector<double> row_end;  // the right edge of the last mark in each row
-  for (const placed& m : marks) {
-    std::size_t row = 0;
-    while (row < row_end.size() && m.x - row_end[row] < mark_width) ++row;
-    if (row == row_end.size()) row_end.push_back(0);
-    row_end[row] = m.x;
-    const double y = line_y - mark_width * static_cast<double>(row);
-    if (row > 0) w.line(m.x, line_y, m.x, y, "class=\"tick\"");
-    w.circle("class=\"mark\"", m.x, y, 4.5,
-             std::string("stroke=\"") + colours[m.design % colours.size()] + '"');
+}
+
+// Where each design's curve changes what it is, a line across the panel in its colour and
+// the name of what it is from there up, each name in the first row at the panel's top where
+// it does not run into another.
+void changes(svg_writer& w, const frequency_axis& fx, const axis& panel, const plot_panel& p) {
+  constexpr double row_height = 14, character_width = 6.5;  // of the labels' 12px font
+  std::vector<double> row_end;  // the right end of the last label in each row
+  for (std::size_t d = 0; d < p.changes.size(); ++d) {
+    const std::string fill = std::string("fill=\"") + colours[d % colours.size()] + '"';
+    const std::string stroke = std::string("stroke=\"") + colours[d % colours.size()] + '"';
+    for (const plot_change& c : p.changes[d]) {
+      const double x = fx.x(c.hz);
+      if (x > left + 0.5) {
+        w.line(x, panel.top, x, panel.top + panel.height, "class=\"change\" " + stroke);
+      }
+      const double start = x + 4,
+                   end = start + character_width * static_cast<double>(c.label.size());
+      std::size_t row = 0;
+      while (row < row_end.size() && start < row_end[row] + 6) ++row;
+      if (row == row_end.size()) row_end.push_back(0);
+      row_end[row] = end;
+      w.text(start, panel.top + row_height * static_cast<double>(row + 1), "start", c.label,
+             "class=\"change-label\" " + fill);
+    }
   }
 }
 
@@ -329,6 +388,7 @@ void draw_panel(svg_writer& w, const frequency_axis& fx, const std::vector<doubl
   for (const plot_line& line : panel.lines) reference_line(w, a, line);
   axis_title(w, a, panel.title);
   for (std::size_t d = 0; d < panel.values.size(); ++d) curve(w, xs, panel.values[d], a, clip, d);
+  changes(w, fx, a, panel);
 }
 
 }  // namespace

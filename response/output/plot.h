@@ -31,6 +31,13 @@ enum class plot_scale {
   spread,     // from a round value below the lowest to one above the highest
 };
 
+// Where something about a design's curve changes, at `hz`, and what it is from there up: the
+// limit that sets the maximum level, say.
+struct plot_change {
+  double hz;
+  std::string label;
+};
+
 // One panel: a curve for each design that has one, at the frequencies of plot_frequencies.
 struct plot_panel {
   std::string title;  // "Level (dB)"
@@ -39,6 +46,9 @@ struct plot_panel {
   std::vector<std::vector<double>> values;
   std::vector<plot_line> lines;
   bool half_power_marks = false;  // the designs' -3 dB marks go on this panel's first line
+  // One entry a design: where its curve changes, each marked by a line in its colour and
+  // named, the first at the panel's left.
+  std::vector<std::vector<plot_change>> changes = {};
 };
 
 // The frequencies at which the panels' values are given, from `from_hz` to `to_hz`

@@ -93,6 +93,20 @@ void svg_writer::polyline(const std::vector<double>& xs, const std::vector<doubl
   out_ += "\"/>\n";
 }
 
+void svg_writer::polygon(const std::vector<double>& xs, const std::vector<double>& ys,
+                         std::string_view extra) {
+  out_ += "<polygon";
+  attributes(extra);
+  out_ += " points=\"";
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    if (i > 0) out_ += ' ';
+    number(xs[i]);
+    out_ += ',';
+    number(ys[i]);
+  }
+  out_ += "\"/>\n";
+}
+
 void svg_writer::circle(std::string_view leading, double cx, double cy, double r,
                         std::string_view trailing) {
   out_ += "<circle";

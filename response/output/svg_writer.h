@@ -32,6 +32,9 @@ class svg_writer {
   // <path d="Mx0,y0Lx1,y1..."/> through the points.
   void polyline(const std::vector<double>& xs, const std::vector<double>& ys,
                 std::string_view extra);
+  // <polygon points="x0,y0 x1,y1 ..."/> through the corners, closed; `extra` comes first.
+  void polygon(const std::vector<double>& xs, const std::vector<double>& ys,
+               std::string_view extra);
   // <circle leading cx=.. cy=.. r=.. trailing/>
   void circle(std::string_view leading, double cx, double cy, double r, std::string_view trailing);
   // Raw markup, written as it is.

@@ -295,17 +295,24 @@ void mark(svg_writer& w, double x, double y, std::size_t design, double grown) {
 void half_power_marks(svg_writer& w, const frequency_axis& fx, double line_y, double from_hz,
                       double to_hz, std::span<const plot_design> designs) {
   constexpr double mark_width = 11;
-  std::vector<double> drawn;  // the marks' x so far
+  struct placed {
+    double x, grown;
+    std::size_t design;
+  };
+  std::vector<placed> marks;
   for (std::size_t d = 0; d < designs.size(); ++d) {
     const auto& f3 = designs[d].minus_3db_hz;
     if (!f3 || *f3 < from_hz || *f3 > to_hz) continue;
     const double x = fx.x(*f3);
-    const auto near = std::count_if(drawn.begin(), drawn.end(), [&](double other) {
-      return std::fabs(other - x) < mark_width;
+    const auto near = std::count_if(marks.begin(), marks.end(), [&](const placed& other) {
+      return std::fabs(other.x - x) < mark_width;
     });
-    mark(w, x, line_y, d, 2.0 * static_cast<double>(near));
-    drawn.push_back(x);
+    marks.push_back({x, 2.5 * static_cast<double>(near), d});
   }
+  // The largest first, so that the smaller ones inside them stay seen.
+  std::stable_sort(marks.begin(), marks.end(),
+                   [](const placed& a, const placed& b) { return a.grown > b.grown; });
+  for (const placed& m : marks) mark(w, m.x, line_y, m.design, m.grown);
 }
 
 // Where each design's curve changes what it is, a line across the panel in its colour and

@@ -1,6 +1,7 @@
 #include "engine/build_figures.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "acoustics/units.h"
 #include "acoustics/vents.h"
@@ -58,9 +59,27 @@ vent_fit fit_of(const study_build& b, const design& d, double depth) {
 
 }  // namespace
 
+// A vent longer than this fits no box a builder would make.
+constexpr double longest_vent = 3.0;  // m
+
 std::vector<design_warning> range_warnings(const study& s, const design& d, const grid_range& range,
-                                           const std::optional<limit_figures>& limits) {
+                                           const std::optional<limit_figures>& limits,
+                                           const std::optional<design_build>& build) {
   std::vector<design_warning> out;
+  if (d.vent) {
+    // The box's inside: as built, or in the usual ratio for its net volume.
+    const double net = static_cast<double>(d.vb) * cubic_metres_per_cubic_foot;
+    const auto inside = build ? std::optional(build->box.internal) : dimensions_for_ratio(net);
+    const double wall = s.build ? s.build->vent_wall : default_vent_wall;
+    const double outer = d.vent->diameter + 2.0 * wall;
+    if (inside) {
+      const double smallest = std::fmin(inside->height, std::fmin(inside->width, inside->depth));
+      if (outer > smallest) out.emplace_back(warning::vent_wider_than_box{outer, smallest});
+    }
+    if (d.vent->length > longest_vent) {
+      out.emplace_back(warning::vent_too_long{d.vent->length, longest_vent});
+    }
+  }
   const double drive_w = s.driver.re ? s.volts * s.volts / *s.driver.re : 0.0;
   if (limits && limits->xmax_power_w && limits->xmax_power_w->value < drive_w) {
     out.emplace_back(warning::cone_passes_xmax{limits->xmax_power_w->value, drive_w,
@@ -76,6 +95,22 @@ std::vector<design_warning> range_warnings(const study& s, const design& d, cons
   }
   if (limits && limits->vent_limit_power_w && limits->vent_limit_power_w->value < drive_w) {
     out.emplace_back(warning::vents_reach_speed_limit{limits->vent_limit_power_w->value, drive_w});
+  }
+  return out;
+}
+
+std::vector<design_warning> driver_warnings(const study_driver& driver) {
+  std::vector<design_warning> out;
+  if (!driver.sd) return out;
+  // The moving mass follows from Vas, Fs and Sd alone: Mms = rho c^2 Sd^2 / ((2 pi Fs)^2 Vas).
+  const small_signal figures = small_signal_of(driver);
+  const double omega = 2.0 * std::numbers::pi * figures.fs;
+  const double mms = air_density * speed_of_sound * speed_of_sound * *driver.sd * *driver.sd /
+                     (omega * omega * figures.vas);
+  const double per_area = mms / *driver.sd;
+  if (!(per_area >= lightest_cone && per_area <= heaviest_cone)) {
+    out.emplace_back(
+        warning::implausible_moving_mass{mms, *driver.sd, lightest_cone, heaviest_cone});
   }
   return out;
 }

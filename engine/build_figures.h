@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acoustics/box.h"
+#include "acoustics/units.h"
 #include "engine/design.h"
 #include "engine/grid.h"
 #include "engine/limit_figures.h"
@@ -38,11 +39,24 @@ struct design_build {
 // it, or where the boards are too thick for it.
 design_build build_for(const study_build& b, const design& d);
 
-// What a design does wrong over the table's range at the drive: its cone past Xmax, its
+// What a design does wrong over the table's range at the drive: vents wider than its box's
+// inside (as built, or in the usual ratio) or longer than any box, its cone past Xmax, its
 // vents' pipe resonance inside the range, their speed limit reached below the drive. Nothing
-// of vents too narrow for their tuning, which have their own warning.
+// else of vents too narrow for their tuning, which have their own warning.
 std::vector<design_warning> range_warnings(const study& s, const design& d, const grid_range& range,
-                                           const std::optional<limit_figures>& limits);
+                                           const std::optional<limit_figures>& limits,
+                                           const std::optional<design_build>& build);
+
+// What cones weigh for their area, from the lightest paper cone to the heaviest subwoofer's:
+// 0.03 to 3 g per cm².
+inline constexpr double lightest_cone =
+    0.03 * kilograms_per_gram / square_metres_per_square_centimetre;  // kg/m^2
+inline constexpr double heaviest_cone =
+    3.0 * kilograms_per_gram / square_metres_per_square_centimetre;  // kg/m^2
+
+// What makes the driver itself doubtful: a moving mass outside what cones weigh, where its
+// cone's area is known.
+std::vector<design_warning> driver_warnings(const study_driver& driver);
 
 }  // namespace ovantic
 

@@ -59,6 +59,20 @@ struct cone_passes_xmax {
 };
 // The vents do not fit the inside's depth.
 struct vents_do_not_fit {};
+// A number that makes a box or a driver that cannot be, most likely meant in another unit:
+// a vent wider than the box's inside, a vent longer than any box, a cone's moving mass
+// outside what cones weigh for their area.
+struct vent_wider_than_box {
+  double outer_diameter, smallest_inside;  // m
+};
+struct vent_too_long {
+  double length, longest;  // m
+};
+struct implausible_moving_mass {
+  double mms;                 // kg
+  double sd;                  // m^2
+  double lightest, heaviest;  // kg/m^2: the span of real cones
+};
 
 }  // namespace warning
 
@@ -66,7 +80,8 @@ using design_warning =
     std::variant<warning::qtc_above_loss_q, warning::qtc_below_infinite_box, warning::out_of_range,
                  warning::qts_too_high, warning::tuned_far, warning::vents_too_narrow,
                  warning::vents_resonate, warning::vents_reach_speed_limit,
-                 warning::cone_passes_xmax, warning::vents_do_not_fit>;
+                 warning::cone_passes_xmax, warning::vents_do_not_fit, warning::vent_wider_than_box,
+                 warning::vent_too_long, warning::implausible_moving_mass>;
 
 // Errors: what ends a study. Each names the design it is of by its number, from 1, where it
 // is of one.

@@ -70,8 +70,8 @@ void read_limit_figures(study_results& r) {
 void work_out_builds(const study& s, study_results& r) {
   for (design_result& result : r.designs) {
     if (!result.d.model) continue;
-    result.range_warnings = range_warnings(s, result.d, r.range, result.limits);
     if (s.build) result.build = build_for(*s.build, result.d);
+    result.range_warnings = range_warnings(s, result.d, r.range, result.limits, result.build);
   }
 }
 
@@ -92,6 +92,7 @@ study_results work_out(const study& s) {
   span_of_designs span;
   study_results r;
   r.designs = designs_of(s, span);
+  r.driver_warnings = driver_warnings(s.driver);
   r.range = range_of(s.range, span);
   require_finite_responses(r.designs, r.range);
   read_limit_figures(r);

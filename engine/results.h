@@ -27,7 +27,8 @@ struct design_result {
 };
 
 struct study_results {
-  std::vector<design_result> designs;  // in order, numbered from 1
+  std::vector<design_warning> driver_warnings;  // of the driver itself
+  std::vector<design_result> designs;           // in order, numbered from 1
   grid_range range;
 };
 

@@ -25,7 +25,7 @@ study_results results_of(const response_request& request) {
   try {
     return work_out(request.asked);
   } catch (const study_error& e) {
-    failure_message m = message_of(e.what, request.lengths);
+    failure_message m = message_of(e.what, request.shown);
     throw response_error{m.status, std::move(m.text)};
   }
 }
@@ -40,8 +40,14 @@ std::string picture_title(const response_request& request) {
                       : closed         ? "Closed box: "
                                        : "Vented box: ";
   if (!request.driver_name.empty()) title += request.driver_name + ", ";
-  return title + "Qts " + conversation_fixed(d.qts, 3) + ", Vas " + conversation_fixed(d.vas, 2) +
-         " cu ft, Fs " + conversation_fixed(d.fs, 2) + " Hz";
+  const std::string vas =
+      request.shown.system == unit_system::conversation
+          ? conversation_fixed(d.vas, 2) + " cu ft"
+          : fixed_text(from_si(to_si(static_cast<double>(d.vas), unit::cubic_foot), unit::litre),
+                       2) +
+                " L";
+  return title + "Qts " + conversation_fixed(d.qts, 3) + ", Vas " + vas + ", Fs " +
+         conversation_fixed(d.fs, 2) + " Hz";
 }
 
 // The drive as it was given: "150 W (28.98 V)", or "2.83 V".
@@ -54,8 +60,8 @@ std::string drive_text(const response_request& request) {
 std::string picture(const response_request& request, const study_results& r) {
   std::vector<picture_design> designs;
   for (const design_result& result : r.designs) {
-    designs.push_back(
-        {legend_of(result.d), &result.d, result.curve ? result.curve->minus_3db_hz : std::nullopt});
+    designs.push_back({legend_of(result.d, request.shown.system), &result.d,
+                       result.curve ? result.curve->minus_3db_hz : std::nullopt});
   }
   return picture_of(picture_title(request), drive_text(request),
                     grid_frequency(r.range.first, r.range.per_octave),

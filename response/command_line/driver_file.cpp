@@ -131,9 +131,10 @@ std::string number_text(const toml::node& node) {
 }
 
 // The value of a quantity key: a number in the default unit, or a string with a unit.
-double quantity_value(const std::string& where, const toml::node& node, unit default_unit) {
+double quantity_value(const std::string& where, const toml::node& node, unit default_unit,
+                      unit_system system) {
   if (node.is_integer() || node.is_floating_point()) {
-    return parse_measure(where, number_text(node), default_unit);
+    return parse_measure(where, number_text(node), default_unit, unit_rule::optional, system);
   }
   if (const auto* text = node.as_string(); text != nullptr && default_unit != unit::none) {
     return parse_measure(where, text->get(), default_unit, unit_rule::required);
@@ -149,22 +150,44 @@ std::string name_value(const std::string& where, const toml::node& node) {
   throw usage_error(where + ": takes a string, not " + std::string(type_name(node)));
 }
 
+std::string where_of(const std::string& path, const toml::key& key) {
+  return quoted_path(path) + ":" + std::to_string(key.source().begin.line) + ": key " +
+         quoted(key.str());
+}
+
+// The file's `units`, which its bare numbers are read in: the conversation's by default.
+unit_system system_of(const std::string& path, const toml::table& document) {
+  for (const auto& [key, node] : document) {
+    if (key.str() != "units") continue;
+    const std::string value = name_value(where_of(path, key), node);
+    if (value == "metric") return unit_system::metric;
+    if (value == "conversation") return unit_system::conversation;
+    throw usage_error(where_of(path, key) + ": " + quoted(value) +
+                      " is not a system of units: conversation or metric");
+  }
+  return unit_system::conversation;
+}
+
 // Puts the value of one of the file's keys into `out`.
-void take(driver_file& out, const std::string& path, const toml::key& key, const toml::node& node) {
-  const std::string where = quoted_path(path) + ":" + std::to_string(key.source().begin.line) +
-                            ": key " + quoted(key.str());
+void take(driver_file& out, const std::string& path, const toml::key& key, const toml::node& node,
+          unit_system system) {
+  const std::string where = where_of(path, key);
   if (key.str() == "name") {
     out.name = name_value(where, node);
     return;
   }
+  if (key.str() == "units") return;
   for (const quantity_key& k : quantity_keys) {
     if (key.str() == k.key) {
-      out.*k.field = quantity_value(where, node, k.default_unit);
+      out.*k.field = quantity_value(where, node, k.default_unit, system);
+      if (node.is_integer() || node.is_floating_point()) {
+        out.bare.emplace_back(key.str(), number_text(node));
+      }
       return;
     }
   }
   throw usage_error(where +
-                    ": not a key of a driver file (name, qts, qes, qms, vas, fs, re, sd, "
+                    ": not a key of a driver file (name, units, qts, qes, qms, vas, fs, re, sd, "
                     "xmax, pe, le or displacement)");
 }
 
@@ -235,8 +258,10 @@ toml::table parse_toml(std::string_view text, const std::string& path) {
 
 driver_file parse_driver_file(std::string_view text, const std::string& path) {
   const toml::table document = parse_toml(text, path);
+  const unit_system system = system_of(path, document);
   driver_file out;
-  for (const auto& [key, node] : document) take(out, path, key, node);
+  out.units = system;
+  for (const auto& [key, node] : document) take(out, path, key, node, system);
   return out;
 }
 

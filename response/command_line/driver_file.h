@@ -1,9 +1,10 @@
 // A driver file: a loudspeaker driver's parameters written once in TOML and given to the
 // companion with --driver FILE.
 //
-// The keys are name, qts, qes, qms, vas, fs, re, sd, xmax, pe, le and displacement (the
-// driver's own volume inside the box). Each value but the name is a number in its default
-// unit or a string holding a number with a unit ("28 L", "5.2 mm"). The file gives what it
+// The keys are name, units, qts, qes, qms, vas, fs, re, sd, xmax, pe, le and displacement
+// (the driver's own volume inside the box). Each value but the name and the units is a number
+// in its default unit or a string holding a number with a unit ("28 L", "5.2 mm"); units =
+// "metric" makes the file's bare volumes litres rather than cubic feet. The file gives what it
 // has; which of its values an option overrides is the command line's business.
 #ifndef OVANTIC_RESPONSE_COMMAND_LINE_DRIVER_FILE_H_
 #define OVANTIC_RESPONSE_COMMAND_LINE_DRIVER_FILE_H_
@@ -12,6 +13,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "response/common/units.h"
 
 namespace ovantic {
 
@@ -25,14 +30,17 @@ struct driver_file {
   std::optional<double> qts;
   std::optional<double> qes;
   std::optional<double> qms;
-  std::optional<double> vas;           // cu ft
-  std::optional<double> fs;            // Hz
-  std::optional<double> re;            // ohms
-  std::optional<double> sd;            // cm²
-  std::optional<double> xmax;          // mm
-  std::optional<double> pe;            // W
-  std::optional<double> le;            // mH
-  std::optional<double> displacement;  // cu ft
+  std::optional<double> vas;                      // cu ft
+  std::optional<double> fs;                       // Hz
+  std::optional<double> re;                       // ohms
+  std::optional<double> sd;                       // cm²
+  std::optional<double> xmax;                     // mm
+  std::optional<double> pe;                       // W
+  std::optional<double> le;                       // mH
+  std::optional<double> displacement;             // cu ft
+  unit_system units = unit_system::conversation;  // of its bare numbers
+  // The keys given as bare numbers, with the numbers as written ("vas", "62").
+  std::vector<std::pair<std::string, std::string>> bare;
 
   friend bool operator==(const driver_file&, const driver_file&) = default;
 };

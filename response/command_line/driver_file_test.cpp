@@ -87,11 +87,19 @@ TEST_F(driver_file_test, gives_each_value_in_its_default_unit) {
   full.pe = 80;
   full.le = parse_measure("le", "900 uH", unit::millihenry);
   full.displacement = 0.05;
+  full.bare = {{"displacement", "0.05"}, {"fs", "32"},  {"pe", "80"}, {"qes", "0.42"}, {"qms", "4"},
+               {"qts", "0.38"},          {"re", "5.6"}, {"sd", "220"}};
   driver_file some;
   some.name = "A name longer than twenty-one bytes";
   some.qts = std::strtod("0.70710678118654752440084436210484903928483593768847", nullptr);
   some.fs = 32;
   some.pe = 1000;
+  some.bare = {{"fs", "32"}, {"pe", "1000"}, {"qts", "0.7071067811865476"}};
+  // Bare volumes in litres where the file says its units are metric.
+  driver_file metric;
+  metric.units = unit_system::metric;
+  metric.vas = 62.0 / 28.316846592;
+  metric.bare = {{"vas", "62"}};
   const struct {
     const char* content;
     driver_file expected;
@@ -105,10 +113,16 @@ TEST_F(driver_file_test, gives_each_value_in_its_default_unit) {
        "qts = 0.70710678118654752440084436210484903928483593768847  # in full\r\n"
        "fs = 3.2e1\r\npe = 1_000\r\n",
        some},
+      {"units = \"metric\"\nvas = 62\n", metric},
   };
   for (const auto& c : cases) {
     write("w.toml", c.content);
-    EXPECT_EQ(read_driver_file("w.toml"), c.expected) << c.content;
+    driver_file read = read_driver_file("w.toml");
+    if (read.vas && c.expected.vas) {
+      EXPECT_NEAR(*read.vas, *c.expected.vas, 1e-15 * *read.vas) << c.content;
+      read.vas = c.expected.vas;
+    }
+    EXPECT_EQ(read, c.expected) << c.content;
   }
 }
 
@@ -120,12 +134,14 @@ TEST_F(driver_file_test, names_the_file_line_and_key_of_a_fault) {
     std::string message;
   } cases[] = {
       {"w.toml", "qts = 0.4\nvass = 1\n",
-       "'w.toml':2: key 'vass': not a key of a driver file (name, qts, qes, qms, vas, fs, re, "
-       "sd, xmax, pe, le or displacement)"},
+       "'w.toml':2: key 'vass': not a key of a driver file (name, units, qts, qes, qms, vas, fs, "
+       "re, sd, xmax, pe, le or displacement)"},
       {"w.toml", "\"v\\u0001\" = 1\n",
-       "'w.toml':1: key 'v\\x01': not a key of a driver file (name, qts, qes, qms, vas, fs, re, "
-       "sd, xmax, pe, le or displacement)"},
+       "'w.toml':1: key 'v\\x01': not a key of a driver file (name, units, qts, qes, qms, vas, fs, "
+       "re, sd, xmax, pe, le or displacement)"},
       {"w.toml", "qts = true\n", "'w.toml':1: key 'qts': takes a number, not a boolean"},
+      {"w.toml", "units = \"imperial\"\n",
+       "'w.toml':1: key 'units': 'imperial' is not a system of units: conversation or metric"},
       {"w.toml", "fs = \"32\"\n", "'w.toml':1: key 'fs': takes a number, not a string"},
       {"w.toml", "fs = 1979-05-27\n", "'w.toml':1: key 'fs': takes a number, not a date"},
       {"w.toml", "vas = [1, 2]\n",

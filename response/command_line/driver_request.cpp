@@ -19,9 +19,10 @@ namespace {
 // The value of `option` in its default unit: the command line's text if given, else the
 // driver file's value.
 std::optional<double> value_of(const option_lookup& given, std::string_view option,
-                               const std::optional<double>& from_file) {
+                               const std::optional<double>& from_file, unit_system system) {
   if (const std::string* text = given(option)) {
-    return parse_measure(option, *text, find_any_option(option)->default_unit);
+    return parse_measure(option, *text, find_any_option(option)->default_unit, unit_rule::optional,
+                         system);
   }
   return from_file;
 }
@@ -127,15 +128,16 @@ std::optional<double> in_si(const std::optional<double>& value, unit u) {
 
 }  // namespace
 
-driver_reading read_driver(std::string_view subcommand, const option_lookup& given) {
+driver_reading read_driver(std::string_view subcommand, const option_lookup& given,
+                           unit_system system) {
   driver_file file;
   if (const std::string* path = given("--driver")) file = read_driver_file(*path);
   const auto value = [&](std::string_view option, const std::optional<double>& from_file) {
-    return value_of(given, option, from_file);
+    return value_of(given, option, from_file, system);
   };
   const auto line_q = [&](const char* option) -> std::optional<given_q> {
     if (given(option) == nullptr) return std::nullopt;
-    return given_q{*value_of(given, option, std::nullopt), option};
+    return given_q{*value_of(given, option, std::nullopt, system), option};
   };
   const auto file_q = [](const std::optional<double>& v,
                          const char* key) -> std::optional<given_q> {
@@ -162,6 +164,20 @@ driver_reading read_driver(std::string_view subcommand, const option_lookup& giv
   x.le = in_si(value("--le", file.le), unit::millihenry).value_or(0.0);
   r.displacement = in_si(value("--driver-displacement", file.displacement), unit::cubic_foot);
   r.any_extra = x.qes || x.re || x.sd || x.xmax || x.pe || x.le > 0.0;
+  // The bare numbers a warning may doubt, and the units they were taken in.
+  for (const char* option : {"--vas", "--sd"}) {
+    const unit default_unit = find_any_option(option)->default_unit;
+    if (const std::string* text = given(option)) {
+      if (is_bare_number(*text))
+        r.bare.push_back({option, false, *text, in_system(default_unit, system)});
+      continue;
+    }
+    for (const auto& [key, number] : file.bare) {
+      if ("--" + key == option) {
+        r.bare.push_back({key, true, number, in_system(default_unit, file.units)});
+      }
+    }
+  }
   return r;
 }
 

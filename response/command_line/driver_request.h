@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/study.h"
+#include "response/common/request.h"
+#include "response/common/units.h"
 
 namespace ovantic {
 
@@ -22,6 +24,7 @@ struct driver_reading {
   std::optional<double> displacement;  // m^3: the driver's own volume inside the box
   bool any_extra = false;              // some electrical or large-signal parameter was given
   std::vector<std::string> notes;      // what was made of the values, in words
+  std::vector<bare_number> bare;       // Vas and Sd where given as bare numbers
 };
 
 // Reads the driver for `subcommand`. Any two of Qts, Qes and Qms give the third by
@@ -29,7 +32,10 @@ struct driver_reading {
 // Qes and Qms are scaled to the Qts, with a note that says so. Throws a usage error that
 // names the values for Qs that disagree or cannot be made whole, for a missing Vas or Fs,
 // and for a bad value or driver file.
-driver_reading read_driver(std::string_view subcommand, const option_lookup& given);
+// The command line's bare numbers are in `system`'s units, a driver file's in those its
+// `units` key names.
+driver_reading read_driver(std::string_view subcommand, const option_lookup& given,
+                           unit_system system = unit_system::conversation);
 
 }  // namespace ovantic
 

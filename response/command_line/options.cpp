@@ -42,6 +42,9 @@ std::string drive_volts() {
 std::string points_per_octave() {
   return std::to_string(default_points_per_octave);
 }
+std::string conversation_units() {
+  return "conversation";
+}
 
 constexpr option_spec written_options[] = {
     // The driver.
@@ -174,6 +177,16 @@ constexpr option_spec written_options[] = {
      drive_volts},
     {"--power", one, both, "W", "the drive level as the power into Re (W), instead of --drive"},
     // The output.
+    {"--units",
+     one,
+     both,
+     "SYSTEM",
+     "read bare numbers and show figures first in the conversation's units (cu ft, in) or in "
+     "metric ones (L, mm); default {}",
+     unit::none,
+     "conversation metric",
+     {},
+     conversation_units},
     {"--format", one, both, "FORMAT",
      "text (the default: '# ' lines, then the CSV table), csv (the table alone) or json",
      unit::none, "text csv json"},

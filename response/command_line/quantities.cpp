@@ -81,13 +81,13 @@ bool is_letter(char c) {
 
 // The unit that `rest`, the text after the number, names: the default unit when it is empty.
 unit written_unit(std::string_view option, std::string_view text, std::string_view rest,
-                  unit default_unit, unit_rule rule) {
+                  unit default_unit, unit_rule rule, unit_system system) {
   const dimension measures = entry_of(default_unit).measures;
   if (rest.empty()) {
     if (rule == unit_rule::required && measures != dimension::plain) {
       complain(option, text, no_unit_of(measures));
     }
-    return default_unit;
+    return in_system(default_unit, system);
   }
   std::size_t blanks = 0;
   while (blanks < rest.size() && is_blank(rest[blanks])) ++blanks;
@@ -128,10 +128,10 @@ std::string_view without_plus_sign(std::string_view text) {
 }
 
 double parse_measure(std::string_view option, std::string_view text, unit default_unit,
-                     unit_rule rule) {
+                     unit_rule rule, unit_system system) {
   const scanned_number n = scan_number(text);
   if (n.error == std::errc::invalid_argument) complain(option, text, "is not a number");
-  const unit written = written_unit(option, text, n.rest, default_unit, rule);
+  const unit written = written_unit(option, text, n.rest, default_unit, rule, system);
   check_finite(option, text, n);
   // The default unit itself keeps the number exactly; another goes through SI.
   const double value =
@@ -140,8 +140,14 @@ double parse_measure(std::string_view option, std::string_view text, unit defaul
   return value;
 }
 
-unit written_unit_of(std::string_view option, std::string_view text, unit default_unit) {
-  return written_unit(option, text, scan_number(text).rest, default_unit, unit_rule::optional);
+unit written_unit_of(std::string_view option, std::string_view text, unit default_unit,
+                     unit_system system) {
+  return written_unit(option, text, scan_number(text).rest, default_unit, unit_rule::optional,
+                      system);
+}
+
+bool is_bare_number(std::string_view text) {
+  return scan_number(text).rest.empty();
 }
 
 }  // namespace ovantic

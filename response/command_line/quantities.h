@@ -22,16 +22,22 @@ std::string_view without_plus_sign(std::string_view text);
 enum class unit_rule { optional, required };
 
 // The value of `text` in `default_unit`, whose dimension gives the units that `text` may
-// name; `rule` matters only where there are units to name. Throws a usage error that names
+// name; a bare number is in that unit's counterpart in `system`; `rule` matters only where
+// there are units to name. Throws a usage error that names
 // `option` and quotes the text when the text is not a number, names no unit of that
 // dimension, or gives a value that is not finite, that is zero or below (not above zero), or
 // that in the default unit overflows a 32-bit float or rounds to a float zero (out of range).
 double parse_measure(std::string_view option, std::string_view text, unit default_unit,
-                     unit_rule rule = unit_rule::optional);
+                     unit_rule rule = unit_rule::optional,
+                     unit_system system = unit_system::conversation);
+
+// Whether `text`, a quantity that parse_measure accepts, is a bare number, without a unit.
+bool is_bare_number(std::string_view text);
 
 // The unit that `text`, a quantity that parse_measure accepts in `default_unit`, is written
-// in: the unit it names, or `default_unit` for a bare number.
-unit written_unit_of(std::string_view option, std::string_view text, unit default_unit);
+// in: the unit it names, or for a bare number `default_unit`'s counterpart in `system`.
+unit written_unit_of(std::string_view option, std::string_view text, unit default_unit,
+                     unit_system system = unit_system::conversation);
 
 }  // namespace ovantic
 

@@ -82,6 +82,33 @@ TEST(parse_measure, converts_a_unit_to_the_default_unit) {
   }
 }
 
+// In metric units a bare volume is litres and a bare vent millimetres; the others read alike
+// in both, and a number with its unit is that unit in both.
+TEST(parse_measure, reads_a_bare_number_in_the_systems_unit) {
+  const double cubic_foot = metres_per_foot * metres_per_foot * metres_per_foot;
+  const struct {
+    const char* text;
+    unit default_unit;
+    double conversation, metric;
+  } cases[] = {
+      {"62", unit::cubic_foot, 62, 0.062 / cubic_foot},
+      {"75", unit::inch, 75, 75 / 25.4},
+      {"220", unit::square_centimetre, 220, 220},
+      {"6", unit::millimetre, 6, 6},
+      {"62 ft3", unit::cubic_foot, 62, 62},
+      {"2in", unit::inch, 2, 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(parse_measure("--x", c.text, c.default_unit), c.conversation,
+                1e-15 * c.conversation)
+        << c.text;
+    EXPECT_NEAR(
+        parse_measure("--x", c.text, c.default_unit, unit_rule::optional, unit_system::metric),
+        c.metric, 1e-15 * c.metric)
+        << c.text;
+  }
+}
+
 TEST(to_si, gives_each_unit_its_size_by_definition) {
   const struct {
     unit u;

@@ -33,6 +33,15 @@ std::optional<double> optional_measure(const options& o, const char* option) {
   return parse_measure(option, *text, find_any_option(option)->default_unit);
 }
 
+// The units of bare numbers and of the figures shown first.
+unit_system system_of(const typed_run& o) {
+  const std::string* text = o.one("--units");
+  if (text == nullptr || *text == "conversation") return unit_system::conversation;
+  if (*text == "metric") return unit_system::metric;
+  throw usage_error("--units: " + ovantic::quoted(*text) +
+                    " is not a system of units: conversation or metric");
+}
+
 output_format format_of(const typed_run& o) {
   const std::string* text = o.one("--format");
   if (text == nullptr || *text == "text") return output_format::text;
@@ -59,7 +68,7 @@ float qtc_of(std::string_view item) {
   return parse_quantity("--qtc", item);
 }
 
-std::vector<design_request> designs_of(const typed_options& o) {
+std::vector<design_request> designs_of(const typed_options& o, unit_system system) {
   std::vector<design_request> designs;
   for (const auto& [option, text] : o.designs) {
     for (const std::string_view item : split_list(option, text)) {
@@ -68,8 +77,8 @@ std::vector<design_request> designs_of(const typed_options& o) {
       } else if (option == "--qtc") {
         designs.push_back({design_by::qtc, qtc_of(item)});
       } else {
-        const float value =
-            store(parse_measure(option, item, find_any_option(option)->default_unit));
+        const float value = store(parse_measure(option, item, find_any_option(option)->default_unit,
+                                                unit_rule::optional, system));
         designs.push_back({option == "--vb" ? design_by::volume : design_by::f3, value});
       }
     }
@@ -87,7 +96,7 @@ double volts_of(const typed_run& o, const study_driver& driver) {
   return std::sqrt(*power * *driver.re);
 }
 
-study_vents vent_of(const typed_options& o) {
+study_vents vent_of(const typed_options& o, unit_system system) {
   study_vents v;
   if (o.one("--vent-diameter") == nullptr) {
     for (const char* option : {"--vents", "--port-speed-limit"}) {
@@ -97,7 +106,8 @@ study_vents vent_of(const typed_options& o) {
     }
   }
   if (const std::string* d = o.one("--vent-diameter")) {
-    v.diameter_in = store(parse_measure("--vent-diameter", *d, unit::inch));
+    v.diameter_in =
+        store(parse_measure("--vent-diameter", *d, unit::inch, unit_rule::optional, system));
   }
   if (const std::string* n = o.one("--vents")) {
     v.count = parse_count("--vents", *n, 1, max_vent_count);
@@ -138,14 +148,14 @@ bool any_limit_option(const typed_run& o) {
   return false;
 }
 
-study_group group_of(std::string_view subcommand, const typed_options& o) {
+study_group group_of(std::string_view subcommand, const typed_options& o, unit_system system) {
   study_group g;
   g.kind = subcommand == "closed" ? box_kind::closed : box_kind::vented;
-  g.designs = designs_of(o);
+  g.designs = designs_of(o, system);
   g.filled = o.flag("--filled");
   g.fb = optional_quantity(o, "--fb");
   g.ql = optional_quantity(o, "--ql").value_or(default_leakage_q);
-  g.vents = vent_of(o);
+  g.vents = vent_of(o, system);
   return g;
 }
 
@@ -187,8 +197,9 @@ box_ratio read_ratio(const std::string& text) {
 }
 
 // The unit of the first length of the build given, and whether one was given in inches.
-length_display length_units(const typed_run& o) {
-  length_display shown;
+display_units length_units(const typed_run& o, unit_system system) {
+  display_units shown;
+  shown.system = system;
   std::vector<std::string> order = o.run.order;
   for (const auto& group : o.groups) {
     order.insert(order.end(), group.second.order.begin(), group.second.order.end());
@@ -199,8 +210,9 @@ length_display length_units(const typed_run& o) {
         option != "--vent-wall") {
       continue;
     }
-    const unit u = written_unit_of(option, *o.one(option), find_any_option(option)->default_unit);
-    if (first) shown.shown = u;
+    const unit u =
+        written_unit_of(option, *o.one(option), find_any_option(option)->default_unit, system);
+    if (first) shown.length = u;
     first = false;
     if (u == unit::inch) shown.inches_too = true;
   }
@@ -247,14 +259,22 @@ std::optional<study_build> build_of(const typed_run& o, const std::optional<doub
 
 response_request request_of(const typed_run& o) {
   response_request r;
-  const driver_reading driver =
-      read_driver(o.groups.front().first, [&](std::string_view option) { return o.one(option); });
+  const unit_system units = system_of(o);
+  const driver_reading driver = read_driver(
+      o.groups.front().first, [&](std::string_view option) { return o.one(option); }, units);
   study& s = r.asked;
   s.driver = driver.driver;
   r.driver_name = driver.name;
+  r.bare = driver.bare;
+  for (const auto& [subcommand, options] : o.groups) {
+    const std::string* diameter = options.one("--vent-diameter");
+    if (diameter != nullptr && is_bare_number(*diameter)) {
+      r.bare.push_back({"--vent-diameter", false, *diameter, in_system(unit::inch, units)});
+    }
+  }
   r.notes = driver.notes;
   for (const auto& [subcommand, options] : o.groups) {
-    s.groups.push_back(group_of(subcommand, options));
+    s.groups.push_back(group_of(subcommand, options, units));
   }
   s.volts = volts_of(o, s.driver);
   r.drive_power = optional_measure(o, "--power");
@@ -274,7 +294,7 @@ response_request request_of(const typed_run& o) {
     throw usage_error("--svg - writes the picture alone: --format has no table to shape");
   }
   s.build = build_of(o, driver.displacement);
-  r.lengths = length_units(o);
+  r.shown = length_units(o, units);
   return r;
 }
 

@@ -42,11 +42,22 @@ inline std::string_view panel_name(panel_kind kind) {
   return "";
 }
 
-// How the build's lengths are shown: in the unit of the first one given, with inches
-// alongside where one was given in inches.
-struct length_display {
-  unit shown = unit::millimetre;
+// How figures are shown: volumes and vents first in the system's units, and the build's
+// lengths in the unit of the first one given, with inches alongside where one was given in
+// inches.
+struct display_units {
+  unit_system system = unit_system::conversation;
+  unit length = unit::millimetre;
   bool inches_too = false;
+};
+
+// A quantity given as a bare number and the unit it was taken in, for a warning of a number
+// that makes no sense to say how to write what was probably meant.
+struct bare_number {
+  std::string name;  // "--vas", or "vas" of a driver file
+  bool in_file = false;
+  std::string text;  // the number as written
+  unit taken = unit::none;
 };
 
 struct response_request {
@@ -62,7 +73,9 @@ struct response_request {
   output_format format = output_format::text;
   std::string svg_path;            // empty: no picture; "-": the picture alone on standard output
   std::vector<panel_kind> panels;  // empty: the default panels
-  length_display lengths;
+  display_units shown;
+  // The bare numbers of the quantities a warning may doubt: Vas, Sd, the vents' diameter.
+  std::vector<bare_number> bare;
 };
 
 }  // namespace ovantic

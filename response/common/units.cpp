@@ -53,4 +53,18 @@ double from_si(double value, unit u) {
   return u == unit::none ? value : value / entry_of(u).si;
 }
 
+unit in_system(unit u, unit_system system) {
+  if (system == unit_system::conversation) return u;
+  switch (u) {
+    case unit::cubic_foot:
+      return unit::litre;
+    case unit::inch:
+      return unit::millimetre;
+    case unit::square_inch:
+      return unit::square_centimetre;
+    default:
+      return u;
+  }
+}
+
 }  // namespace ovantic

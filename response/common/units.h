@@ -52,6 +52,16 @@ double to_si(double value, unit u);
 // `value` in SI as unit `u`; a plain quantity is returned as it is.
 double from_si(double value, unit u);
 
+// The units that bare numbers are read in and figures shown in first: the conversation's
+// (cubic feet and inches for volumes and vents, as ovantic takes them) or metric (litres and
+// millimetres). Areas in cm², lengths of the build and of Xmax in mm and inductances in mH
+// are the same in both.
+enum class unit_system { conversation, metric };
+
+// The unit of a bare number, in `system`, of a quantity whose unit is `u` in the
+// conversation's.
+unit in_system(unit u, unit_system system);
+
 }  // namespace ovantic
 
 #endif  // OVANTIC_RESPONSE_COMMON_UNITS_H_

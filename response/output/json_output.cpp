@@ -114,13 +114,13 @@ json panel_json(const char* name, const panel& p) {
           {"width_mm", millimetres(std::fmin(p.length, p.width))}};
 }
 
-json warnings_json(const std::vector<design_warning>& warnings) {
+json warnings_json(const std::vector<design_warning>& warnings, const response_request& request) {
   json out = json::array();
-  for (const design_warning& w : warnings) out.push_back(warning_text(w));
+  for (const design_warning& w : warnings) out.push_back(warning_text(w, request));
   return out;
 }
 
-json build_json(const design_build& b) {
+json build_json(const design_build& b, const response_request& request) {
   const auto litres = [](double m3) { return rounded(from_si(m3, unit::litre), 2); };
   json out = {{"net_l", litres(b.volume.net)},
               {"driver_l", litres(b.volume.driver)},
@@ -149,7 +149,7 @@ json build_json(const design_build& b) {
   } else {
     out["vent_fit"] = nullptr;
   }
-  out["warnings"] = warnings_json(b.warnings);
+  out["warnings"] = warnings_json(b.warnings, request);
   return out;
 }
 
@@ -183,21 +183,23 @@ json formulas_json(const design& d, const study_driver& driver) {
   return formulas;
 }
 
-json design_json(const design_result& r, const study_driver& driver) {
+json design_json(const design_result& r, const response_request& request) {
+  const study_driver& driver = request.asked.driver;
+  const unit_system system = request.shown.system;
   const design& d = r.d;
   json out = json::object();
   out["number"] = d.number;
   out["kind"] = d.kind == box_kind::closed ? "closed" : "vented";
-  out["legend"] = legend_of(d);
+  out["legend"] = legend_of(d, system);
   out["formulas"] = formulas_json(d, driver);
   out["tuned_fb_hz"] = d.tuned_fb ? json(conversation_number(*d.tuned_fb, 2)) : json(nullptr);
   out["curve"] = r.curve ? curve_json(*r.curve) : json(nullptr);
   out["vent"] = d.vent ? vent_json(*d.vent) : json(nullptr);
   out["limits"] = r.limits ? limits_json(*r.limits) : json(nullptr);
-  out["build"] = r.build ? build_json(*r.build) : json(nullptr);
+  out["build"] = r.build ? build_json(*r.build, request) : json(nullptr);
   std::vector<design_warning> warnings = d.warnings;
   warnings.insert(warnings.end(), r.range_warnings.begin(), r.range_warnings.end());
-  out["warnings"] = warnings_json(warnings);
+  out["warnings"] = warnings_json(warnings, request);
   return out;
 }
 
@@ -220,7 +222,7 @@ json optional_number(const std::optional<double>& value, unit shown = unit::none
   return value ? json(tidy(from_si(*value, shown))) : json(nullptr);
 }
 
-json driver_json(const response_request& r) {
+json driver_json(const response_request& r, const study_results& results) {
   const study_driver& x = r.asked.driver;
   json out = {
       {"name", r.driver_name.empty() ? json(nullptr) : json(r.driver_name)},
@@ -233,6 +235,7 @@ json driver_json(const response_request& r) {
            6))},
       {"fs_hz", held(x.conversation.fs)}};
   out["notes"] = r.notes;
+  out["warnings"] = warnings_json(results.driver_warnings, r);
   if (!r.limits_asked) return out;
   // The set the circuit takes, as the driver's line shows it.
   out["qes"] = x.qes ? json(rounded(*x.qes, 3)) : json(nullptr);
@@ -254,11 +257,11 @@ void write_json(const response_request& request, const study_results& results, b
   head["format"] = json_format;
   head["program"] = "ovantic-response";
   head["version"] = OVANTIC_VERSION;
-  head["driver"] = driver_json(request);
+  head["driver"] = driver_json(request, results);
   json list = json::array();
   std::vector<const design*> with_response;
   for (const design_result& r : results.designs) {
-    list.push_back(design_json(r, request.asked.driver));
+    list.push_back(design_json(r, request));
     if (r.d.model) with_response.push_back(&r.d);
   }
   head["designs"] = list;

@@ -26,15 +26,18 @@ std::string figure(double value, int decimals, const char* unit) {
   return fixed_text(value, decimals) + " " + unit;
 }
 
-std::string warning_line(std::size_t number, const design_warning& w) {
-  return "# warning: " + design_name(number) + ": " + warning_text(w) + "\n";
+std::string warning_line(std::size_t number, const design_warning& w,
+                         const response_request& request) {
+  return "# warning: " + design_name(number) + ": " + warning_text(w, request) + "\n";
 }
 
 std::string reports(const response_request& request, const study_results& r) {
   std::string out;
   for (const design_result& result : r.designs) {
-    out += report_of(result.d, request.asked.driver);
-    for (const design_warning& w : result.d.warnings) out += warning_line(result.d.number, w);
+    out += report_of(result.d, request.asked.driver, request.shown.system);
+    for (const design_warning& w : result.d.warnings) {
+      out += warning_line(result.d.number, w, request);
+    }
   }
   return out;
 }
@@ -149,59 +152,63 @@ std::string driver_lines(const design_circuit& d, double volts) {
   return out;
 }
 
-std::string vent_line(std::size_t number, const design_vent& v) {
+// The vents: their count, their diameter and length first in the system's unit, with the
+// other beside them, their area and their first pipe resonance.
+std::string vent_line(std::size_t number, const design_vent& v, unit_system system) {
+  const auto both = [&](float inches, double metres) {
+    const std::string in = conversation_fixed(inches, 2) + " in";
+    const std::string mm = fixed_text(from_si(metres, unit::millimetre), 1) + " mm";
+    return system == unit_system::conversation ? in + " (" + mm + ")" : mm + " (" + in + ")";
+  };
   return "# " + design_name(number) + " vents: " + std::to_string(v.count) + " round, " +
-         conversation_fixed(v.diameter_in, 2) + " in (" +
-         fixed_text(from_si(v.diameter, unit::millimetre), 1) + " mm) across and " +
-         conversation_fixed(v.length_in, 2) + " in (" +
-         fixed_text(from_si(v.length, unit::millimetre), 1) + " mm) long, " +
-         fixed_text(from_si(v.area, unit::square_centimetre), 2) + " cm2 in all" +
+         both(v.diameter_in, v.diameter) + " across and " + both(v.length_in, v.length) +
+         " long, " + fixed_text(from_si(v.area, unit::square_centimetre), 2) + " cm2 in all" +
          (v.has_length() ? "; first pipe resonance " + fixed_text(v.pipe_resonance_hz, 1) + " Hz"
                          : ": too narrow for this tuning") +
          "\n";
 }
 
-std::string dimensions_text(const box_dimensions& box, const length_display& shown) {
+std::string dimensions_text(const box_dimensions& box, const display_units& shown) {
   return length_text(box.height, shown) + " x " + length_text(box.width, shown) + " x " +
          length_text(box.depth, shown);
 }
 
-std::string panel_text(const panel& p, const length_display& shown) {
+std::string panel_text(const panel& p, const display_units& shown) {
   return std::to_string(p.count) + " of " + length_text(p.length, shown) + " x " +
          length_text(p.width, shown);
 }
 
 std::string fit_line(const std::string& head, const vent_fit& fit, double depth,
-                     const length_display& shown) {
+                     const display_units& shown) {
   std::string line = head + "vents with a diameter of air behind them need " +
                      length_text(fit.depth_needed, shown) + " of the inside's " +
                      length_text(depth, shown) + " depth: ";
   if (fit.fits) return line + "they fit\n";
   line += "they do not fit";
   if (fit.largest_diameter) {
+    const unit u = in_system(unit::inch, shown.system);
     line += "; at this tuning a diameter of " +
-            fixed_text(from_si(rounded_down(*fit.largest_diameter, unit::inch), unit::inch), 2) +
-            " in fits";
+            length_text(rounded_down(*fit.largest_diameter, u), {shown.system, u, false}) + " fits";
   }
   if (fit.fewer_vents) {
     line += "; " + std::to_string(*fit.fewer_vents) +
             (*fit.fewer_vents == 1 ? " of these vents fits" : " of these vents fit");
   }
   return line + "; or make the inside " +
-         length_text(rounded_up(fit.depth_needed, shown.shown), shown) + " deep\n";
+         length_text(rounded_up(fit.depth_needed, shown.length), shown) + " deep\n";
 }
 
 // The design's '# ' lines of its build, lengths in the unit of the first length given.
 std::string build_lines(std::size_t number, bool vented, const design_build& build,
-                        const study_build& b, const length_display& shown) {
+                        const study_build& b, const display_units& shown) {
   const std::string head = "# " + design_name(number) + " ";
   const gross_volume& v = build.volume;
   // A box without vents has no vents' volume to add.
-  const std::string vents = vented ? " + vents " + volume_text(v.vents) : "";
-  std::string out = head + "volume: net " + volume_text(v.net) + " + driver " +
-                    volume_text(v.driver) + vents + " + bracing " +
-                    fixed_text(b.bracing_percent, 1) + "% " + volume_text(v.bracing) + " = gross " +
-                    volume_text(v.gross) + "\n";
+  const auto volume = [&](double m3) { return volume_text(m3, shown.system); };
+  const std::string vents = vented ? " + vents " + volume(v.vents) : "";
+  std::string out = head + "volume: net " + volume(v.net) + " + driver " + volume(v.driver) +
+                    vents + " + bracing " + fixed_text(b.bracing_percent, 1) + "% " +
+                    volume(v.bracing) + " = gross " + volume(v.gross) + "\n";
   if (!b.displacement) {
     out += head + "volume: the driver's displacement was not given and counts as 0\n";
   }
@@ -229,13 +236,17 @@ std::string limits(const response_request& request, const study_results& r) {
   }
   for (const design_result& result : r.designs) {
     const design& d = result.d;
-    if (d.vent) out += vent_line(d.number, *d.vent);
-    for (const design_warning& w : result.range_warnings) out += warning_line(d.number, w);
+    if (d.vent) out += vent_line(d.number, *d.vent, request.shown.system);
+    for (const design_warning& w : result.range_warnings) {
+      out += warning_line(d.number, w, request);
+    }
     if (result.limits) out += limit_lines(d.number, *d.circuit, *result.limits, r.range);
     if (result.build) {
       out += build_lines(d.number, d.kind == box_kind::vented, *result.build, *request.asked.build,
-                         request.lengths);
-      for (const design_warning& w : result.build->warnings) out += warning_line(d.number, w);
+                         request.shown);
+      for (const design_warning& w : result.build->warnings) {
+        out += warning_line(d.number, w, request);
+      }
     }
   }
   return out;
@@ -300,7 +311,8 @@ std::string columns(const response_request& request, const study_results& r) {
                     stem(column::group_delay) + " of design N";
   out += request.limits_asked ? ", and its limit columns\n" : "\n";
   for (const design_result& result : r.designs) {
-    out += "#   N = " + std::to_string(result.d.number) + ": " + legend_of(result.d) +
+    out += "#   N = " + std::to_string(result.d.number) + ": " +
+           legend_of(result.d, request.shown.system) +
            (result.d.model ? "\n" : " (no columns: it cannot be built)\n");
   }
   if (!request.limits_asked) return out;
@@ -321,6 +333,9 @@ std::string columns(const response_request& request, const study_results& r) {
 std::string comment_lines(const response_request& request, const study_results& r) {
   std::string out;
   for (const std::string& note : request.notes) out += "# note: " + note + "\n";
+  for (const design_warning& w : r.driver_warnings) {
+    out += "# warning: driver: " + warning_text(w, request) + "\n";
+  }
   out += reports(request, r);
   for (const design_result& result : r.designs) {
     if (result.curve) out += curve_line(result.d.number, *result.curve);
@@ -330,8 +345,12 @@ std::string comment_lines(const response_request& request, const study_results& 
 }
 
 void write_warnings(const response_request& request, const study_results& r, byte_sink& errors) {
-  for (const std::string& note : request.notes)
+  for (const std::string& note : request.notes) {
     errors.write("ovantic-response: note: " + note + "\n");
+  }
+  for (const design_warning& w : r.driver_warnings) {
+    errors.write("ovantic-response: warning: driver: " + warning_text(w, request) + "\n");
+  }
   for (const design_result& result : r.designs) {
     std::vector<design_warning> warnings = result.d.warnings;
     warnings.insert(warnings.end(), result.range_warnings.begin(), result.range_warnings.end());
@@ -340,7 +359,7 @@ void write_warnings(const response_request& request, const study_results& r, byt
     }
     for (const design_warning& w : warnings) {
       errors.write("ovantic-response: warning: " + design_name(result.d.number) + ": " +
-                   warning_text(w) + "\n");
+                   warning_text(w, request) + "\n");
     }
   }
 }

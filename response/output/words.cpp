@@ -1,7 +1,10 @@
 #include "response/output/words.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <initializer_list>
 #include <type_traits>
 
 #include "acoustics/units.h"
@@ -115,6 +118,56 @@ std::string no_alignment(const failure::alignment_does_not_exist& f) {
 
 }  // namespace
 
+// A unit's other reading, for a bare number most likely meant in it, and its name in words.
+struct other_reading {
+  unit u;
+  const char* words;
+};
+std::optional<other_reading> other_reading_of(unit taken) {
+  switch (taken) {
+    case unit::inch:
+      return other_reading{unit::millimetre, "millimetres"};
+    case unit::millimetre:
+      return other_reading{unit::inch, "inches"};
+    case unit::cubic_foot:
+      return other_reading{unit::litre, "litres"};
+    case unit::litre:
+      return other_reading{unit::cubic_foot, "cubic feet"};
+    case unit::square_centimetre:
+      return other_reading{unit::square_inch, "square inches"};
+    case unit::square_inch:
+      return other_reading{unit::square_centimetre, "square centimetres"};
+    default:
+      return std::nullopt;
+  }
+}
+
+// What the bare numbers named by `names` were taken as and how to write them in the unit
+// they were more likely meant in: "; --vent-diameter 75 was taken as 75 in (1905.0 mm): for
+// millimetres write 75mm". Nothing for a number written with its unit.
+std::string taken_as(const response_request& request,
+                     std::initializer_list<std::string_view> names) {
+  std::string out;
+  for (const bare_number& b : request.bare) {
+    if (std::find(names.begin(), names.end(), b.name) == names.end()) continue;
+    const auto other = other_reading_of(b.taken);
+    if (!other) continue;
+    const double value = std::strtod(b.text.c_str(), nullptr);
+    const std::string symbol(entry_of(b.taken).symbol);
+    const std::string other_symbol(entry_of(other->u).symbol);
+    const std::string as_other = significant(from_si(to_si(value, b.taken), other->u), 6);
+    const std::string written =
+        b.in_file ? b.name + " = \"" + printable(b.text, 40) + " " + other_symbol + "\""
+                  : printable(b.text, 40) + other_symbol;
+    out += "; " +
+           (b.in_file ? b.name + " = " + printable(b.text, 40) + " in the driver file"
+                      : b.name + " " + printable(b.text, 40)) +
+           " was taken as " + printable(b.text, 40) + " " + symbol + " (" + as_other + " " +
+           other_symbol + "): for " + other->words + " write " + written;
+  }
+  return out;
+}
+
 std::string design_name(std::size_t number) {
   return "design " + std::to_string(number);
 }
@@ -125,24 +178,31 @@ std::string upper_name(alignment a) {
   return out;
 }
 
-std::string legend_of(const design& d) {
+// A volume of the conversation's in the system's unit: "0.33 cu ft", "9.35 L".
+std::string design_volume(float cubic_feet, unit_system system) {
+  if (system == unit_system::conversation) return conversation_fixed(cubic_feet, 2) + " cu ft";
+  return fixed_text(from_si(to_si(static_cast<double>(cubic_feet), unit::cubic_foot), unit::litre),
+                    2) +
+         " L";
+}
+
+std::string legend_of(const design& d, unit_system system) {
   if (d.kind == box_kind::closed) {
     const closed_box_design& c = d.closed;
-    return "closed, Vb " + conversation_fixed(c.vb, 2) + " cu ft, Qtc " +
-           conversation_fixed(c.qtc, 3) + ", Fc " + conversation_fixed(c.fc, 2) + " Hz, " +
-           (d.filled ? "filled" : "unfilled");
+    return "closed, Vb " + design_volume(c.vb, system) + ", Qtc " + conversation_fixed(c.qtc, 3) +
+           ", Fc " + conversation_fixed(c.fc, 2) + " Hz, " + (d.filled ? "filled" : "unfilled");
   }
   const std::string kind = d.named ? "vented " + upper_name(*d.named) : "vented";
   // The box's tuning as built, which the formulas' Fb, for comparison, need not be.
-  return kind + ", Vb " + conversation_fixed(d.vb, 2) + " cu ft, Fb " +
-         conversation_fixed(*d.fb, 2) + " Hz as built, Ql " + ql_text(d.ql);
+  return kind + ", Vb " + design_volume(d.vb, system) + ", Fb " + conversation_fixed(*d.fb, 2) +
+         " Hz as built, Ql " + ql_text(d.ql);
 }
 
-std::string report_of(const design& d, const study_driver& driver) {
+std::string report_of(const design& d, const study_driver& driver, unit_system system) {
   const std::string name = design_name(d.number);
   // A vented box's formulas give an F3 and an Fb of their own, beside those of its curve and
   // of the box as built: they are for comparison.
-  report_text report{"# " + name + ": " + legend_of(d) + "\n# " + name +
+  report_text report{"# " + name + ": " + legend_of(d, system) + "\n# " + name +
                      " formulas, as the conversation prints them" +
                      (d.kind == box_kind::vented ? ", for comparison" : "") + ":\n"};
   if (d.kind == box_kind::closed) {
@@ -164,7 +224,8 @@ std::string report_of(const design& d, const study_driver& driver) {
   return std::move(report.text);
 }
 
-std::string warning_text(const design_warning& w) {
+std::string warning_text(const design_warning& w, const response_request& request) {
+  const unit_system system = request.shown.system;
   return std::visit(
       overloaded{
           [](const warning::qtc_above_loss_q& x) {
@@ -191,11 +252,11 @@ std::string warning_text(const design_warning& w) {
                    fixed_text(x.ratio, 2) +
                    " times Fs: so far from the driver's resonance the box's model means little";
           },
-          [](const warning::vents_too_narrow& x) {
+          [&](const warning::vents_too_narrow& x) {
             return "its vents are too narrow for its tuning: a vent of " +
-                   conversation_fixed(x.diameter_in, 2) + " in comes out " +
-                   conversation_fixed(x.length_in, 2) +
-                   " in long; give a wider --vent-diameter or more --vents";
+                   vent_length_text(x.diameter_in, system) + " comes out " +
+                   vent_length_text(x.length_in, system) +
+                   " long; give a wider --vent-diameter or more --vents";
           },
           [](const warning::vents_resonate& x) {
             return "its vents resonate as pipes at " + fixed_text(x.hz, 1) +
@@ -216,13 +277,43 @@ std::string warning_text(const design_warning& w) {
           [](const warning::vents_do_not_fit&) {
             return std::string("its vents do not fit the inside's depth: see its vent line");
           },
+          [&](const warning::vent_wider_than_box& x) {
+            return "its vents are " + fixed_text(from_si(x.outer_diameter, unit::millimetre), 1) +
+                   " mm across outside, more than its box's inside at " +
+                   fixed_text(from_si(x.smallest_inside, unit::millimetre), 1) + " mm" +
+                   taken_as(request, {"--vent-diameter"});
+          },
+          [&](const warning::vent_too_long& x) {
+            return "its vents come out " + fixed_text(x.length, 2) + " m long, longer than the " +
+                   shortest(x.longest) + " m of any box" + taken_as(request, {"--vent-diameter"});
+          },
+          [&](const warning::implausible_moving_mass& x) {
+            const auto grams_per_cm2 = [](double kg_per_m2) {
+              return kg_per_m2 / kilograms_per_gram * square_metres_per_square_centimetre;
+            };
+            const double grams = x.mms / kilograms_per_gram;
+            return "its cone's moving mass comes out " + significant(grams, 3) + " g on " +
+                   significant(from_si(x.sd, unit::square_centimetre), 4) + " cm2, " +
+                   significant(grams_per_cm2(x.mms / x.sd), 2) + " g per cm2, where cones weigh " +
+                   significant(grams_per_cm2(x.lightest), 3) + " to " +
+                   significant(grams_per_cm2(x.heaviest), 3) + " g per cm2" +
+                   taken_as(request, {"--vas", "vas", "--sd", "sd"});
+          },
       },
       w);
 }
 
-std::string volume_text(double cubic_metres) {
-  return fixed_text(from_si(cubic_metres, unit::cubic_foot), 2) + " cu ft (" +
-         fixed_text(from_si(cubic_metres, unit::litre), 2) + " L)";
+std::string volume_text(double cubic_metres, unit_system system) {
+  const std::string feet = fixed_text(from_si(cubic_metres, unit::cubic_foot), 2) + " cu ft";
+  const std::string litres = fixed_text(from_si(cubic_metres, unit::litre), 2) + " L";
+  return system == unit_system::conversation ? feet + " (" + litres + ")"
+                                             : litres + " (" + feet + ")";
+}
+
+std::string vent_length_text(float inches, unit_system system) {
+  if (system == unit_system::conversation) return conversation_fixed(inches, 2) + " in";
+  return fixed_text(from_si(to_si(static_cast<double>(inches), unit::inch), unit::millimetre), 1) +
+         " mm";
 }
 
 int length_decimals(unit u) {
@@ -239,17 +330,17 @@ double rounded_down(double metres, unit u) {
   return to_si(std::floor(from_si(metres, u) * scale) / scale, u);
 }
 
-std::string length_text(double metres, const length_display& display) {
+std::string length_text(double metres, const display_units& display) {
   const auto in = [&](unit u) {
     return fixed_text(from_si(metres, u), length_decimals(u)) + " " +
            std::string(entry_of(u).symbol);
   };
-  std::string text = in(display.shown);
-  if (display.inches_too && display.shown != unit::inch) text += " (" + in(unit::inch) + ")";
+  std::string text = in(display.length);
+  if (display.inches_too && display.length != unit::inch) text += " (" + in(unit::inch) + ")";
   return text;
 }
 
-failure_message message_of(const study_failure& failure, const length_display& display) {
+failure_message message_of(const study_failure& failure, const display_units& display) {
   const auto usage = [](std::string text) {
     return failure_message{status_usage, std::move(text)};
   };
@@ -291,7 +382,7 @@ failure_message message_of(const study_failure& failure, const length_display& d
           },
           [&](const failure::inside_cannot_hold& f) {
             return usage("the inside dimensions given cannot hold " + design_name(f.design) +
-                         "'s gross volume of " + volume_text(f.gross));
+                         "'s gross volume of " + volume_text(f.gross, display.system));
           },
           [&](const failure::wall_too_thick& f) {
             return usage("--wall " + length_text(f.wall, display) + " is too thick for " +

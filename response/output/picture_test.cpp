@@ -327,9 +327,9 @@ TEST(picture_of, gives_every_design_up_to_16_a_stroke_of_its_own) {
   }
 }
 
-// The limit panels: the excursion in millimetres where the circuit puts the cone, with a
-// line at Xmax; the SPL under the drive's title; the impedance in ohms.
-TEST(picture_of, draws_the_limit_panels_where_the_circuit_puts_them) {
+// A closed box of Fc 55 Hz and Qtc 0.707 with a woofer of Qes 0.35, Qms 4, Vas 80 L, Fs 25 Hz,
+// Re 6 ohm and Sd 530 cm2, rated `pe` W with an Xmax of `xmax` m, at 2.83 V.
+design closed_with_circuit(double pe, double xmax) {
   design d;
   d.number = 1;
   d.model = closed_box_model(55.0, 0.707);
@@ -337,9 +337,17 @@ TEST(picture_of, draws_the_limit_panels_where_the_circuit_puts_them) {
   c.driver = {0.35, 4.0, 0.080, 25.0, 6.0, 0.053, 0.0};
   c.closed = {55.0, 0.707};
   c.volts = 2.83;
-  c.limits = {100.0, 0.005, 17.0};
+  c.limits = {pe, xmax, 17.0};
   c.columns = {true, true, false, true, true};
   d.circuit = c;
+  return d;
+}
+
+// The limit panels: the excursion in millimetres where the circuit puts the cone, with a
+// line at Xmax; the SPL under the drive's title; the impedance in ohms.
+TEST(picture_of, draws_the_limit_panels_where_the_circuit_puts_them) {
+  const design d = closed_with_circuit(100.0, 0.005);
+  const design_circuit& c = *d.circuit;
   const picture_design designs[] = {{"closed", &d, std::nullopt}};
   const panel_kind kinds[] = {panel_kind::spl, panel_kind::excursion, panel_kind::impedance};
   const std::string svg = picture_of("limits", "150 W (28.98 V)", 10.0, 1000.0, designs, kinds);
@@ -401,16 +409,8 @@ TEST(picture_of, keeps_coinciding_marks_on_the_line_and_apart_by_shape) {
 // changes: the excursion at the bottom, then the rated power. Without the SPL panel, which
 // names the drive, the title does.
 TEST(picture_of, marks_where_the_limit_changes_and_names_the_drive) {
-  design d;
-  d.number = 1;
-  d.model = closed_box_model(55.0, 0.707);
-  design_circuit c;
-  c.driver = {0.35, 4.0, 0.080, 25.0, 6.0, 0.053, 0.0};
-  c.closed = {55.0, 0.707};
-  c.volts = 2.83;
-  c.limits = {50.0, 0.001, 17.0};
-  c.columns = {true, true, false, true, true};
-  d.circuit = c;
+  const design d = closed_with_circuit(50.0, 0.001);
+  const design_circuit& c = *d.circuit;
   const picture_design designs[] = {{"closed", &d, std::nullopt}};
   const panel_kind kinds[] = {panel_kind::max_spl};
   const std::string svg = picture_of("closed", "2.83 V", 10.0, 1000.0, designs, kinds);

@@ -18,13 +18,6 @@
 namespace ovantic {
 namespace {
 
-template <class... handlers>
-struct overloaded : handlers... {
-  using handlers::operator()...;
-};
-template <class... handlers>
-overloaded(handlers...) -> overloaded<handlers...>;
-
 // A report being built, written to as the conversation writes to its console, each of its
 // lines a comment of the table.
 struct report_text {
@@ -116,8 +109,6 @@ std::string no_alignment(const failure::alignment_does_not_exist& f) {
   return message + "; for this driver: " + (those.empty() ? "none" : those);
 }
 
-}  // namespace
-
 // A unit's other reading, for a bare number most likely meant in it, and its name in words.
 struct other_reading {
   unit u;
@@ -167,6 +158,172 @@ std::string taken_as(const response_request& request,
   }
   return out;
 }
+
+// Each warning's words.
+std::string text_of(const warning::qtc_above_loss_q& x, const response_request&) {
+  return "it cannot be built: no box reaches a Qtc of " + shortest(x.qtc) + "; in " +
+         box_words(x.filled) + " it must lie below the box's loss Q of " + upper_bound(x.loss_q);
+}
+
+std::string text_of(const warning::qtc_below_infinite_box& x, const response_request&) {
+  return "it cannot be built: a Qtc of " + shortest(x.qtc) +
+         " needs a box of negative volume; with Qts " + shortest(x.qts) + " in " +
+         box_words(x.filled) + " it must lie above " + lower_bound(x.lowest) +
+         ", the Qtc of a box of infinite volume";
+}
+
+std::string text_of(const warning::out_of_range&, const response_request&) {
+  return std::string("its figures are out of range for a response");
+}
+
+std::string text_of(const warning::qts_too_high& x, const response_request&) {
+  return "a Qts of " + shortest(x.qts) + " is above " +
+         conversation_fixed(static_cast<float>(x.highest), 1) +
+         ", too high for a vented box: its formulas' figures mean little";
+}
+
+std::string text_of(const warning::tuned_far& x, const response_request&) {
+  return "it is tuned to " + conversation_fixed(x.fb, 2) + " Hz, " + fixed_text(x.ratio, 2) +
+         " times Fs: so far from the driver's resonance the box's model means little";
+}
+
+std::string text_of(const warning::vents_too_narrow& x, const response_request& request) {
+  return "its vents are too narrow for its tuning: a vent of " +
+         vent_length_text(x.diameter_in, request.shown.system) + " comes out " +
+         vent_length_text(x.length_in, request.shown.system) +
+         " long; give a wider --vent-diameter or more --vents";
+}
+
+std::string text_of(const warning::vents_resonate& x, const response_request&) {
+  return "its vents resonate as pipes at " + fixed_text(x.hz, 1) +
+         " Hz, inside the table's range, where the box's model does not hold";
+}
+
+std::string text_of(const warning::vents_reach_speed_limit& x, const response_request&) {
+  return "its vents reach their speed limit at " + fixed_text(x.power_w, 2) + " W, below the " +
+         fixed_text(x.drive_w, 2) + " W of the drive: give wider or more vents";
+}
+
+std::string text_of(const warning::cone_passes_xmax& x, const response_request&) {
+  return "its cone reaches Xmax at " + fixed_text(x.power_w, 2) + " W, below the " +
+         fixed_text(x.drive_w, 2) + " W of the drive: there it moves " +
+         fixed_text(from_si(x.excursion, unit::millimetre), 2) + " mm at " +
+         frequency_figure(x.hz) + " Hz, " + fixed_text(x.excursion / x.xmax, 2) +
+         " times its Xmax of " + fixed_text(from_si(x.xmax, unit::millimetre), 2) + " mm";
+}
+
+std::string text_of(const warning::vents_do_not_fit&, const response_request&) {
+  return std::string("its vents do not fit the inside's depth: see its vent line");
+}
+
+std::string text_of(const warning::vent_wider_than_box& x, const response_request& request) {
+  return "its vents are " + fixed_text(from_si(x.outer_diameter, unit::millimetre), 1) +
+         " mm across outside, more than its box's inside at " +
+         fixed_text(from_si(x.smallest_inside, unit::millimetre), 1) + " mm" +
+         taken_as(request, {"--vent-diameter"});
+}
+
+std::string text_of(const warning::vent_too_long& x, const response_request& request) {
+  return "its vents come out " + fixed_text(x.length, 2) + " m long, longer than the " +
+         shortest(x.longest) + " m of any box" + taken_as(request, {"--vent-diameter"});
+}
+
+std::string text_of(const warning::implausible_moving_mass& x, const response_request& request) {
+  const auto grams_per_cm2 = [](double kg_per_m2) {
+    return kg_per_m2 / kilograms_per_gram * square_metres_per_square_centimetre;
+  };
+  const double grams = x.mms / kilograms_per_gram;
+  return "its cone's moving mass comes out " + significant(grams, 3) + " g on " +
+         significant(from_si(x.sd, unit::square_centimetre), 4) + " cm2, " +
+         significant(grams_per_cm2(x.mms / x.sd), 2) + " g per cm2, where cones weigh " +
+         significant(grams_per_cm2(x.lightest), 3) + " to " +
+         significant(grams_per_cm2(x.heaviest), 3) + " g per cm2" +
+         taken_as(request, {"--vas", "vas", "--sd", "sd"});
+}
+
+failure_message usage(std::string text) {
+  return {status_usage, std::move(text)};
+}
+failure_message fault(std::string text) {
+  return {status_design_fault, std::move(text)};
+}
+
+// Each failure's message and status: a usage error for what the study asks for, a design
+// fault for what the arithmetic cannot do.
+failure_message message_of(const failure::no_alignment_for_driver& f, const display_units&) {
+  return usage("--alignment all: no classical alignment exists for Qts " + shortest(f.qts) +
+               " at Ql " + shortest(f.ql));
+}
+
+failure_message message_of(const failure::too_many_designs& f, const display_units&) {
+  return usage("at most " + std::to_string(f.most) + " designs at once, not " +
+               std::to_string(f.count));
+}
+
+failure_message message_of(const failure::closed_group_without_designs&, const display_units&) {
+  return usage("closed needs at least one --qtc or --vb");
+}
+
+failure_message message_of(const failure::qtc_given_by_no_box& f, const display_units&) {
+  return usage("--qtc " + shortest(f.qtc) + ": no box gives this Qtc with Qts " + shortest(f.qts) +
+               (f.filled ? " in a filled box" : "") + "; it must lie above " +
+               lower_bound(f.lowest) + " and below " + upper_bound(f.loss_q));
+}
+
+failure_message message_of(const failure::alignment_does_not_exist& f, const display_units&) {
+  return usage(no_alignment(f));
+}
+
+failure_message message_of(const failure::empty_range& f, const display_units&) {
+  return usage("the range from " + hz(f.from) + " Hz" + (f.from_given ? "" : " (by default)") +
+               " to " + hz(f.to) + " Hz" + (f.to_given ? "" : " (by default)") +
+               " is empty: --from must be below --to");
+}
+
+failure_message message_of(const failure::too_many_rows& f, const display_units&) {
+  return usage("the range from " + hz(f.from) + " Hz to " + hz(f.to) + " Hz gives " +
+               std::to_string(f.rows) + " rows, more than " + std::to_string(f.most));
+}
+
+failure_message message_of(const failure::gross_volume_unknown& f, const display_units&) {
+  return usage(design_name(f.design) + ": its gross volume cannot be worked out");
+}
+
+failure_message message_of(const failure::inside_cannot_hold& f, const display_units& display) {
+  return usage("the inside dimensions given cannot hold " + design_name(f.design) +
+               "'s gross volume of " + volume_text(f.gross, display.system));
+}
+
+failure_message message_of(const failure::wall_too_thick& f, const display_units& display) {
+  return usage("--wall " + length_text(f.wall, display) + " is too thick for " +
+               design_name(f.design) + ", whose smallest inside dimension is " +
+               length_text(f.smallest_inside, display));
+}
+
+failure_message message_of(const failure::calculation_fault& f, const display_units&) {
+  return fault(design_name(f.design) + ": " +
+               (f.condition ? std::string("the calculation meets ") + condition_name(*f.condition)
+                            : f.domain_message));
+}
+
+failure_message message_of(const failure::response_beyond_arithmetic& f, const display_units&) {
+  return fault(design_name(f.design) + ": its response is beyond the range of the arithmetic");
+}
+
+failure_message message_of(const failure::response_not_finite& f, const display_units&) {
+  return fault(design_name(f.design) + ": its response is not finite at " + hz(f.hz) + " Hz");
+}
+
+failure_message message_of(const failure::limits_not_finite& f, const display_units&) {
+  return fault(design_name(f.design) + ": its limits are not finite at " + hz(f.hz) + " Hz");
+}
+
+failure_message message_of(const failure::no_default_range& f, const display_units&) {
+  return fault("the designs give no range of frequencies to tabulate (from " + hz(f.from) +
+               " Hz to " + hz(f.to) + " Hz); give one with --from and --to");
+}
+
+}  // namespace
 
 std::string design_name(std::size_t number) {
   return "design " + std::to_string(number);
@@ -225,82 +382,7 @@ std::string report_of(const design& d, const study_driver& driver, unit_system s
 }
 
 std::string warning_text(const design_warning& w, const response_request& request) {
-  const unit_system system = request.shown.system;
-  return std::visit(
-      overloaded{
-          [](const warning::qtc_above_loss_q& x) {
-            return "it cannot be built: no box reaches a Qtc of " + shortest(x.qtc) + "; in " +
-                   box_words(x.filled) + " it must lie below the box's loss Q of " +
-                   upper_bound(x.loss_q);
-          },
-          [](const warning::qtc_below_infinite_box& x) {
-            return "it cannot be built: a Qtc of " + shortest(x.qtc) +
-                   " needs a box of negative volume; with Qts " + shortest(x.qts) + " in " +
-                   box_words(x.filled) + " it must lie above " + lower_bound(x.lowest) +
-                   ", the Qtc of a box of infinite volume";
-          },
-          [](const warning::out_of_range&) {
-            return std::string("its figures are out of range for a response");
-          },
-          [](const warning::qts_too_high& x) {
-            return "a Qts of " + shortest(x.qts) + " is above " +
-                   conversation_fixed(static_cast<float>(x.highest), 1) +
-                   ", too high for a vented box: its formulas' figures mean little";
-          },
-          [](const warning::tuned_far& x) {
-            return "it is tuned to " + conversation_fixed(x.fb, 2) + " Hz, " +
-                   fixed_text(x.ratio, 2) +
-                   " times Fs: so far from the driver's resonance the box's model means little";
-          },
-          [&](const warning::vents_too_narrow& x) {
-            return "its vents are too narrow for its tuning: a vent of " +
-                   vent_length_text(x.diameter_in, system) + " comes out " +
-                   vent_length_text(x.length_in, system) +
-                   " long; give a wider --vent-diameter or more --vents";
-          },
-          [](const warning::vents_resonate& x) {
-            return "its vents resonate as pipes at " + fixed_text(x.hz, 1) +
-                   " Hz, inside the table's range, where the box's model does not hold";
-          },
-          [](const warning::vents_reach_speed_limit& x) {
-            return "its vents reach their speed limit at " + fixed_text(x.power_w, 2) +
-                   " W, below the " + fixed_text(x.drive_w, 2) +
-                   " W of the drive: give wider or more vents";
-          },
-          [](const warning::cone_passes_xmax& x) {
-            return "its cone reaches Xmax at " + fixed_text(x.power_w, 2) + " W, below the " +
-                   fixed_text(x.drive_w, 2) + " W of the drive: there it moves " +
-                   fixed_text(from_si(x.excursion, unit::millimetre), 2) + " mm at " +
-                   frequency_figure(x.hz) + " Hz, " + fixed_text(x.excursion / x.xmax, 2) +
-                   " times its Xmax of " + fixed_text(from_si(x.xmax, unit::millimetre), 2) + " mm";
-          },
-          [](const warning::vents_do_not_fit&) {
-            return std::string("its vents do not fit the inside's depth: see its vent line");
-          },
-          [&](const warning::vent_wider_than_box& x) {
-            return "its vents are " + fixed_text(from_si(x.outer_diameter, unit::millimetre), 1) +
-                   " mm across outside, more than its box's inside at " +
-                   fixed_text(from_si(x.smallest_inside, unit::millimetre), 1) + " mm" +
-                   taken_as(request, {"--vent-diameter"});
-          },
-          [&](const warning::vent_too_long& x) {
-            return "its vents come out " + fixed_text(x.length, 2) + " m long, longer than the " +
-                   shortest(x.longest) + " m of any box" + taken_as(request, {"--vent-diameter"});
-          },
-          [&](const warning::implausible_moving_mass& x) {
-            const auto grams_per_cm2 = [](double kg_per_m2) {
-              return kg_per_m2 / kilograms_per_gram * square_metres_per_square_centimetre;
-            };
-            const double grams = x.mms / kilograms_per_gram;
-            return "its cone's moving mass comes out " + significant(grams, 3) + " g on " +
-                   significant(from_si(x.sd, unit::square_centimetre), 4) + " cm2, " +
-                   significant(grams_per_cm2(x.mms / x.sd), 2) + " g per cm2, where cones weigh " +
-                   significant(grams_per_cm2(x.lightest), 3) + " to " +
-                   significant(grams_per_cm2(x.heaviest), 3) + " g per cm2" +
-                   taken_as(request, {"--vas", "vas", "--sd", "sd"});
-          },
-      },
-      w);
+  return std::visit([&](const auto& x) { return text_of(x, request); }, w);
 }
 
 std::string volume_text(double cubic_metres, unit_system system) {
@@ -341,78 +423,7 @@ std::string length_text(double metres, const display_units& display) {
 }
 
 failure_message message_of(const study_failure& failure, const display_units& display) {
-  const auto usage = [](std::string text) {
-    return failure_message{status_usage, std::move(text)};
-  };
-  const auto fault = [](std::string text) {
-    return failure_message{status_design_fault, std::move(text)};
-  };
-  return std::visit(
-      overloaded{
-          [&](const failure::no_alignment_for_driver& f) {
-            return usage("--alignment all: no classical alignment exists for Qts " +
-                         shortest(f.qts) + " at Ql " + shortest(f.ql));
-          },
-          [&](const failure::too_many_designs& f) {
-            return usage("at most " + std::to_string(f.most) + " designs at once, not " +
-                         std::to_string(f.count));
-          },
-          [&](const failure::closed_group_without_designs&) {
-            return usage("closed needs at least one --qtc or --vb");
-          },
-          [&](const failure::qtc_given_by_no_box& f) {
-            return usage("--qtc " + shortest(f.qtc) + ": no box gives this Qtc with Qts " +
-                         shortest(f.qts) + (f.filled ? " in a filled box" : "") +
-                         "; it must lie above " + lower_bound(f.lowest) + " and below " +
-                         upper_bound(f.loss_q));
-          },
-          [&](const failure::alignment_does_not_exist& f) { return usage(no_alignment(f)); },
-          [&](const failure::empty_range& f) {
-            return usage("the range from " + hz(f.from) + " Hz" +
-                         (f.from_given ? "" : " (by default)") + " to " + hz(f.to) + " Hz" +
-                         (f.to_given ? "" : " (by default)") +
-                         " is empty: --from must be below --to");
-          },
-          [&](const failure::too_many_rows& f) {
-            return usage("the range from " + hz(f.from) + " Hz to " + hz(f.to) + " Hz gives " +
-                         std::to_string(f.rows) + " rows, more than " + std::to_string(f.most));
-          },
-          [&](const failure::gross_volume_unknown& f) {
-            return usage(design_name(f.design) + ": its gross volume cannot be worked out");
-          },
-          [&](const failure::inside_cannot_hold& f) {
-            return usage("the inside dimensions given cannot hold " + design_name(f.design) +
-                         "'s gross volume of " + volume_text(f.gross, display.system));
-          },
-          [&](const failure::wall_too_thick& f) {
-            return usage("--wall " + length_text(f.wall, display) + " is too thick for " +
-                         design_name(f.design) + ", whose smallest inside dimension is " +
-                         length_text(f.smallest_inside, display));
-          },
-          [&](const failure::calculation_fault& f) {
-            return fault(design_name(f.design) + ": " +
-                         (f.condition
-                              ? std::string("the calculation meets ") + condition_name(*f.condition)
-                              : f.domain_message));
-          },
-          [&](const failure::response_beyond_arithmetic& f) {
-            return fault(design_name(f.design) +
-                         ": its response is beyond the range of the arithmetic");
-          },
-          [&](const failure::response_not_finite& f) {
-            return fault(design_name(f.design) + ": its response is not finite at " + hz(f.hz) +
-                         " Hz");
-          },
-          [&](const failure::limits_not_finite& f) {
-            return fault(design_name(f.design) + ": its limits are not finite at " + hz(f.hz) +
-                         " Hz");
-          },
-          [&](const failure::no_default_range& f) {
-            return fault("the designs give no range of frequencies to tabulate (from " +
-                         hz(f.from) + " Hz to " + hz(f.to) + " Hz); give one with --from and --to");
-          },
-      },
-      failure);
+  return std::visit([&](const auto& f) { return message_of(f, display); }, failure);
 }
 
 }  // namespace ovantic

@@ -52,7 +52,7 @@ std::string picture_title(const response_request& request) {
 
 // The drive as it was given: "150 W (28.98 V)", or "2.83 V".
 std::string drive_text(const response_request& request) {
-  const std::string volts = fixed_text(request.asked.volts, 2) + " V";
+  std::string volts = fixed_text(request.asked.volts, 2) + " V";
   if (!request.drive_power) return volts;
   return shortest(*request.drive_power) + " W (" + volts + ")";
 }

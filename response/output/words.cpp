@@ -133,6 +133,21 @@ std::optional<other_reading> other_reading_of(unit taken) {
   }
 }
 
+// What bare number `b` was taken as, and how to write it in `other`.
+std::string hint_for(const bare_number& b, const other_reading& other) {
+  const std::string text = printable(b.text, 40);
+  const std::string symbol(entry_of(b.taken).symbol);
+  const std::string other_symbol(entry_of(other.u).symbol);
+  const double value = std::strtod(b.text.c_str(), nullptr);
+  const std::string as_other = significant(from_si(to_si(value, b.taken), other.u), 6);
+  const std::string given =
+      b.in_file ? b.name + " = " + text + " in the driver file" : b.name + " " + text;
+  const std::string written =
+      b.in_file ? b.name + " = \"" + text + " " + other_symbol + "\"" : text + other_symbol;
+  return "; " + given + " was taken as " + text + " " + symbol + " (" + as_other + " " +
+         other_symbol + "): for " + other.words + " write " + written;
+}
+
 // What the bare numbers named by `names` were taken as and how to write them in the unit
 // they were more likely meant in: "; --vent-diameter 75 was taken as 75 in (1905.0 mm): for
 // millimetres write 75mm". Nothing for a number written with its unit.
@@ -143,18 +158,7 @@ std::string taken_as(const response_request& request,
     if (std::find(names.begin(), names.end(), b.name) == names.end()) continue;
     const auto other = other_reading_of(b.taken);
     if (!other) continue;
-    const double value = std::strtod(b.text.c_str(), nullptr);
-    const std::string symbol(entry_of(b.taken).symbol);
-    const std::string other_symbol(entry_of(other->u).symbol);
-    const std::string as_other = significant(from_si(to_si(value, b.taken), other->u), 6);
-    const std::string written =
-        b.in_file ? b.name + " = \"" + printable(b.text, 40) + " " + other_symbol + "\""
-                  : printable(b.text, 40) + other_symbol;
-    out += "; " +
-           (b.in_file ? b.name + " = " + printable(b.text, 40) + " in the driver file"
-                      : b.name + " " + printable(b.text, 40)) +
-           " was taken as " + printable(b.text, 40) + " " + symbol + " (" + as_other + " " +
-           other_symbol + "): for " + other->words + " write " + written;
+    out += hint_for(b, *other);
   }
   return out;
 }

@@ -18,7 +18,8 @@ struct file_error {
 
 // The new content of a file, written under a temporary name in the file's directory and
 // put in place by `commit`; a replacement that is not committed leaves nothing behind and
-// the file as it was, also when SIGINT, SIGTERM or SIGHUP ends the program meanwhile.
+// the file as it was, also when a signal such as SIGINT, SIGTERM or SIGHUP ends the program
+// meanwhile.
 //
 // The path is taken as the shell's `>` takes it: a file that may not be written is refused,
 // a link is followed to the file it names, which is made when it is missing. A file

@@ -10,7 +10,10 @@
 namespace ovantic {
 namespace {
 
-constexpr std::array<int, 3> ending_signals = {SIGINT, SIGTERM, SIGHUP};
+// Every catchable signal whose default action ends the process, but for those that a write
+// error stands for (SIGPIPE, SIGXFSZ) and those that mean the program itself went wrong.
+constexpr std::array<int, 10> ending_signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGALRM,
+                                                SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
 
 // The file held for removal. A handler reads these, so they are plain static data that no
 // allocation moves: the path as a C string, and whether it is held.

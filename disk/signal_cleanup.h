@@ -17,8 +17,10 @@ namespace ovantic {
 // of ending the program without a word.
 void ignore_output_signals();
 
-// Blocks SIGINT, SIGTERM and SIGHUP while it lives, so that a file and its being held for
-// removal begin and end together; the signals that came meanwhile arrive afterwards.
+// Blocks the catchable signals whose default ends the program (SIGHUP, SIGINT, SIGQUIT,
+// SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU) while it lives, so that a
+// file and its being held for removal begin and end together; the signals that came
+// meanwhile arrive afterwards.
 class cleanup_signals_held {
  public:
   cleanup_signals_held();
@@ -30,8 +32,8 @@ class cleanup_signals_held {
   sigset_t previous_{};
 };
 
-// Holds `path` for removal: until `release_on_signal`, SIGINT, SIGTERM and SIGHUP unlink it
-// and then take the action they had before (by default ending the program, so that its
+// Holds `path` for removal: until `release_on_signal`, those signals unlink it and then take
+// the action they had before (by default ending the program, so that its
 // status still names the signal). A signal that was ignored stays ignored. Yields false,
 // holding nothing, for a path longer than any that the system opens. Call it with the
 // signals held.

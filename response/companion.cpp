@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "response/command_line/command_line.h"
@@ -46,8 +47,12 @@ int run(int argc, const char* const* argv, fd_sink& out, fd_sink& errors) {
 int run_companion(int argc, const char* const* argv, fd_sink& out, fd_sink& errors) {
   try {
     return run(argc, argv, out, errors);
+  } catch (const std::bad_alloc&) {
+    report(errors, "out of memory");
+    return status_design_fault;
   } catch (const std::exception& e) {
-    // Only running out of memory is left to arrive here.
+    // Nothing else is thrown that the run does not turn into its message; should anything be,
+    // it still ends in one line.
     report(errors, e.what());
     return status_design_fault;
   }

@@ -7,9 +7,10 @@
 #include "shell/program.h"
 
 int main() {
-  // A closed output pipe must not end the program: output is lost, the run goes on, and its
-  // status then says that the output is incomplete.
+  // A closed output pipe or a file-size limit must not end the program: output is lost, the
+  // run goes on, and its status then says that the output is incomplete, and why.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   ovantic::fd_source in(STDIN_FILENO);
   ovantic::fd_sink out(STDOUT_FILENO);
   ovantic::fd_sink errors(STDERR_FILENO);

@@ -64,8 +64,10 @@ std::string file_text(int fd) {
 // Less than the main menu alone, so that every run meets it.
 constexpr rlim_t output_limit = 50;
 
+// The limit alone: SIGXFSZ keeps its default action, which would end the program unless the
+// program makes it a write error.
 void limit_file_size() {
-  signal(SIGXFSZ, SIG_IGN);
+  signal(SIGXFSZ, SIG_DFL);
   const rlimit limit{output_limit, output_limit};
   setrlimit(RLIMIT_FSIZE, &limit);
 }

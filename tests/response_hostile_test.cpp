@@ -108,7 +108,10 @@ void default_signals() {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) signal(s, SIG_DFL);
+  for (const int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
+                      SIGPROF, SIGXCPU, SIGPIPE, SIGXFSZ}) {
+    signal(s, SIG_DFL);
+  }
 }
 
 pid_t start(const std::vector<std::string>& args, int out, int err,
@@ -140,11 +143,13 @@ void expect_untouched(const scratch_dir& dir, const fs::path& target,
   EXPECT_EQ(read_file(target), old_picture);
 }
 
-// A signal that ends the run while the picture waits for the table removes the picture's
-// temporary file, leaves the old picture, and still ends the program as that signal does.
-// One that the program's starter had ignored (as nohup does) stays ignored.
+// Any catchable signal whose default ends the process, when it ends the run while the picture
+// waits for the table, removes the picture's temporary file, leaves the old picture, and
+// still ends the program as that signal does. One that the program's starter had ignored (as
+// nohup does) stays ignored.
 TEST(companion_cut_short, by_a_signal_leaves_the_old_picture_and_no_temporary_file) {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int sig :
+       {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU}) {
     scratch_dir dir;
     const fs::path target = dir.old_file("response.svg");
     small_pipe out;
@@ -211,6 +216,40 @@ TEST(companion_cut_short, by_a_file_size_limit_fails_as_a_full_disk_does) {
         dir, target,
         c.table_to_file ? std::vector<std::string>{"table.csv"} : std::vector<std::string>{});
   }
+}
+
+// Memory that runs out (a limit on the address space) ends the run with status 1 and one
+// plain line, whatever step meets it; the picture's file stays as it was. Limits from where
+// the program can just start upwards, until a run gets through.
+TEST(companion_cut_short, by_memory_that_runs_out_says_so_in_one_line) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer maps more memory than any limit here leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer maps more memory than any limit here leaves";
+#endif
+#endif
+  int failed = 0;
+  for (rlim_t megabytes = 4; megabytes <= 256; ++megabytes) {
+    scratch_dir dir;
+    const fs::path target = dir.old_file("response.svg");
+    captured err;
+    const descriptor null(open("/dev/null", O_WRONLY | O_CLOEXEC));
+    const pid_t pid = start(big_run(target), null.fd, err.file.fd, [megabytes] {
+      const rlimit space{megabytes << 20, megabytes << 20};
+      setrlimit(RLIMIT_AS, &space);
+    });
+    int status = 0;
+    ASSERT_TRUE(ended_within(pid, 20, status)) << megabytes;
+    ASSERT_TRUE(WIFEXITED(status)) << megabytes << " MiB: " << status;
+    if (WEXITSTATUS(status) == 127) continue;  // too little to load the program at all
+    if (WEXITSTATUS(status) == 0) break;
+    expect_untouched(dir, target);
+    ++failed;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << megabytes << " MiB";
+    EXPECT_EQ(err.text(), "ovantic-response: out of memory\n") << megabytes << " MiB";
+  }
+  EXPECT_GT(failed, 0) << "no limit left the program too little memory for its run";
 }
 
 // A reader that closes the pipe early (as `head -c 100` does) ends the run with status 1

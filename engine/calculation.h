@@ -13,21 +13,21 @@
 
 namespace ovantic {
 
-// Runs one calculation of design number `design` (0 for one of no design in particular). An
-// arithmetic fault, or a domain message of sqrt, pow or log10 (whose substitute result would
-// stand in the figures), throws a study_error with a calculation_fault.
+// Runs one calculation, `step`, of design number `design`. An arithmetic fault, or a domain
+// message of sqrt, pow or log10 (whose substitute result would stand in the figures), throws a
+// study_error with a calculation_fault.
 template <typename calculation>
-auto calculate(std::size_t design, calculation calc) {
+auto calculate(std::size_t design, calculation_step step, calculation calc) {
   diagnostics_capture messages;
   try {
     auto result = calc();
     if (!messages.text.empty()) {
       throw study_error{failure::calculation_fault{
-          design, std::nullopt, messages.text.substr(0, messages.text.find('\n'))}};
+          design, step, std::nullopt, messages.text.substr(0, messages.text.find('\n'))}};
     }
     return result;
   } catch (const arithmetic_fault& fault) {
-    throw study_error{failure::calculation_fault{design, fault.condition, {}}};
+    throw study_error{failure::calculation_fault{design, step, fault.condition, {}}};
   }
 }
 

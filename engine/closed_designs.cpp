@@ -12,7 +12,8 @@ namespace {
 
 // The Qtc of a box of infinite volume: the driver's Qts with the box's losses.
 float infinite_box_qtc(const study& s, const fill_row& row, std::size_t number) {
-  return calculate(number, [&] { return q_with_losses(s.driver.conversation.qts, row.loss_q); });
+  return calculate(number, calculation_step::infinite_box_qtc,
+                   [&] { return q_with_losses(s.driver.conversation.qts, row.loss_q); });
 }
 
 // Why no box gives `qtc` with this driver and fill, or nothing when one does: the Qtc must
@@ -23,8 +24,10 @@ std::optional<design_warning> impossible_qtc(const study& s, const study_group& 
   const fill_row& row = fill_table[g.filled ? 1 : 0];
   if (qtc > row.loss_q) return warning::qtc_above_loss_q{qtc, row.loss_q, g.filled};
   if (!(d.vb > 0.0f)) {
-    return warning::qtc_below_infinite_box{qtc, s.driver.conversation.qts,
-                                           infinite_box_qtc(s, row, number), g.filled};
+    const float lowest = infinite_box_qtc(s, row, number);
+    // Within the Qtcs that boxes give, a volume of zero is one too small for 32 bits.
+    if (qtc > lowest && d.vb == 0.0f) return warning::volume_underflows{s.driver.conversation.vas};
+    return warning::qtc_below_infinite_box{qtc, s.driver.conversation.qts, lowest, g.filled};
   }
   return std::nullopt;
 }
@@ -40,7 +43,9 @@ void require_chain_for_qtc(const study& s, const study_group& g, float qtc, std:
     return compliance_from_ratio(
                ratio_from_q(q_without_losses(qtc, row.loss_q), s.driver.conversation.qts)) == 0.0f;
   };
-  if (qtc != row.loss_q && !calculate(number, infinite_box)) return;
+  if (qtc != row.loss_q && !calculate(number, calculation_step::box_for_qtc, infinite_box)) {
+    return;
+  }
   throw study_error{failure::qtc_given_by_no_box{
       qtc, s.driver.conversation.qts, infinite_box_qtc(s, row, number), row.loss_q, g.filled}};
 }
@@ -72,12 +77,14 @@ design closed_design_for(const study& s, const study_group& g, const design_requ
   const driver_params& driver = s.driver.conversation;
   if (wanted.by == design_by::qtc) {
     require_chain_for_qtc(s, g, wanted.value, number);
-    const closed_box_design d =
-        calculate(number, [&] { return closed_box_for_qtc(driver, wanted.value, g.filled); });
+    const closed_box_design d = calculate(number, calculation_step::box_for_qtc, [&] {
+      return closed_box_for_qtc(driver, wanted.value, g.filled);
+    });
     return closed_design(s, g, number, d, impossible_qtc(s, g, wanted.value, d, number));
   }
-  const closed_box_design d =
-      calculate(number, [&] { return closed_box_for_volume(driver, wanted.value, g.filled); });
+  const closed_box_design d = calculate(number, calculation_step::box_for_volume, [&] {
+    return closed_box_for_volume(driver, wanted.value, g.filled);
+  });
   return closed_design(s, g, number, d, std::nullopt);
 }
 

@@ -27,6 +27,10 @@ struct qtc_below_infinite_box {
   float qtc, qts, lowest;  // lowest: the Qtc of the infinite box
   bool filled;
 };
+// A closed box's volume that comes out zero in 32 bits, from a Vas too small for them.
+struct volume_underflows {
+  float vas;  // cu ft
+};
 // Figures that give no response: a volume, a tuning or a Qtc that is not above zero.
 struct out_of_range {};
 // A vented box for a driver of too high a Qts, where the formulas mean little.
@@ -77,11 +81,23 @@ struct implausible_moving_mass {
 }  // namespace warning
 
 using design_warning =
-    std::variant<warning::qtc_above_loss_q, warning::qtc_below_infinite_box, warning::out_of_range,
-                 warning::qts_too_high, warning::tuned_far, warning::vents_too_narrow,
-                 warning::vents_resonate, warning::vents_reach_speed_limit,
-                 warning::cone_passes_xmax, warning::vents_do_not_fit, warning::vent_wider_than_box,
-                 warning::vent_too_long, warning::implausible_moving_mass>;
+    std::variant<warning::qtc_above_loss_q, warning::qtc_below_infinite_box,
+                 warning::volume_underflows, warning::out_of_range, warning::qts_too_high,
+                 warning::tuned_far, warning::vents_too_narrow, warning::vents_resonate,
+                 warning::vents_reach_speed_limit, warning::cone_passes_xmax,
+                 warning::vents_do_not_fit, warning::vent_wider_than_box, warning::vent_too_long,
+                 warning::implausible_moving_mass>;
+
+// What a calculation that meets a fault was working out.
+enum class calculation_step {
+  box_for_qtc,       // a closed box for its Qtc, or the check that some box gives it
+  infinite_box_qtc,  // the Qtc of a closed box of infinite volume
+  box_for_volume,    // a box for its volume
+  box_for_f3,        // a vented box for its F3
+  alignment,         // the conversation's own vented alignment
+  aligned_box,       // the volume and tuning of a classical alignment's box
+  vent_length,       // the vents' length
+};
 
 // Errors: what ends a study. Each names the design it is of by its number, from 1, where it
 // is of one.
@@ -139,6 +155,7 @@ struct wall_too_thick {
 // (whose substitute would stand in the figures), where the conversation would stop.
 struct calculation_fault {
   std::size_t design;
+  calculation_step step;
   std::optional<fp_condition> condition;
   std::string domain_message;  // the arithmetic's own line, without its line end
 };

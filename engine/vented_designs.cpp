@@ -34,7 +34,8 @@ design_vent vent_of(const study_group& g, std::size_t number, float vb, float fb
   design_vent v;
   v.count = g.vents.count;
   v.diameter_in = *g.vents.diameter_in;
-  v.length_in = calculate(number, [&] { return vent_length_in(vb, fb, v.diameter_in, v.count); });
+  v.length_in = calculate(number, calculation_step::vent_length,
+                          [&] { return vent_length_in(vb, fb, v.diameter_in, v.count); });
   v.diameter = g.vents.diameter();
   v.length = wide(v.length_in) * metres_per_inch;
   v.area = vent_area(v.count, v.diameter);
@@ -74,15 +75,17 @@ design vented_design_of(const study& s, const study_group& g, std::size_t number
 }  // namespace
 
 design vented_alignment_design(const study& s, const study_group& g, std::size_t number) {
-  const vented_design d =
-      calculate(number, [&] { return alignment_design(s.driver.conversation); });
+  const vented_design d = calculate(number, calculation_step::alignment,
+                                    [&] { return alignment_design(s.driver.conversation); });
   return vented_design_of(s, g, number, d, g.fb);
 }
 
 design vented_design_for(const study& s, const study_group& g, const design_request& wanted,
                          std::size_t number) {
   const driver_params& driver = s.driver.conversation;
-  const vented_design d = calculate(number, [&] {
+  const auto step =
+      wanted.by == design_by::f3 ? calculation_step::box_for_f3 : calculation_step::box_for_volume;
+  const vented_design d = calculate(number, step, [&] {
     return wanted.by == design_by::f3 ? design_for_f3(driver, wanted.value)
                                       : design_for_volume(driver, wanted.value);
   });
@@ -101,9 +104,12 @@ design aligned_design(const study& s, const study_group& g, alignment a, std::si
                                                         alignments_for_group(s, g)}};
   }
   const aligned_box& box = *solved.box;
-  const float vb = calculate(number, [&] { return store(wide(driver.vas) / box.alpha); });
-  const float fb = calculate(number, [&] { return store(box.h * wide(driver.fs)); });
-  const vented_design d = calculate(number, [&] { return design_for_volume(driver, vb); });
+  const float vb = calculate(number, calculation_step::aligned_box,
+                             [&] { return store(wide(driver.vas) / box.alpha); });
+  const float fb = calculate(number, calculation_step::aligned_box,
+                             [&] { return store(box.h * wide(driver.fs)); });
+  const vented_design d = calculate(number, calculation_step::aligned_box,
+                                    [&] { return design_for_volume(driver, vb); });
   design out = vented_design_of(s, g, number, d, fb);
   out.named = a;
   out.aligned = box;

@@ -25,7 +25,7 @@ study_results results_of(const response_request& request) {
   try {
     return work_out(request.asked);
   } catch (const study_error& e) {
-    failure_message m = message_of(e.what, request.shown);
+    failure_message m = message_of(e.what, request);
     throw response_error{m.status, std::move(m.text)};
   }
 }

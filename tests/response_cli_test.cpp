@@ -204,7 +204,28 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
        "--qtc 5: no box gives this Qtc with Qts 0.35 in a filled box; it must lie above "
        "0.3272 and below 5"},
       {closed + "--qtc 1 --from 100 --to 100",
-       "the range from 100.00 Hz to 100.00 Hz is empty: --from must be below --to"},
+       "the range from 100.00 Hz to 100.00 Hz is empty: --from and --to are the same in the "
+       "32 bits they are held in"},
+      // Below as typed, but the same number in 32 bits.
+      {closed + "--qtc 1 --from 20 --to 20.0000001",
+       "the range from 20.00 Hz to 20.00 Hz is empty: --from and --to are the same in the 32 "
+       "bits they are held in"},
+      {closed + "--qtc 1 --from 30 --to 20",
+       "the range from 30.00 Hz to 20.00 Hz is empty: --from must be below --to"},
+      // The option that leaves no room for the boards, the one given.
+      {closed + "--qtc 1 --ratio 1e30:1:1",
+       "--ratio '1e30:1:1' leaves design 1 no room for boards 18.0 mm thick: its smallest "
+       "inside dimension is 0.0 mm"},
+      {closed + "--qtc 1 --height 1 --width 1000",
+       "--height '1' and --width '1000' leave design 1 no room for boards 18.0 mm thick: its "
+       "smallest inside dimension is 1.0 mm"},
+      {"closed --qts 0.35 --vas 0.001 --fs 25 --qtc 1 --bracing 1",
+       "boards of the default 18.0 mm (--wall) are too thick for design 1, whose smallest "
+       "inside dimension is 11.6 mm"},
+      {closed + "--qtc 1 -v", "unknown option '-v'"},
+      {closed + "--qtc 1 --",
+       "unexpected argument '--': there are no operands to set apart from "
+       "the options"},
       {closed + "--qtc 1 --from 2000",
        "the range from 2000.00 Hz to 634.92 Hz (by default) is empty: --from must be below --to"},
       {closed + "--qtc 1 --points-per-octave 0",
@@ -240,7 +261,15 @@ TEST(companion, reports_a_failed_design_or_output_with_status_1) {
   const result fault = companion(
       {"closed", "--qts", "0.35", "--vas", "3e38", "--fs", "25", "--vb", "1e-10", "--svg", svg});
   EXPECT_EQ(fault.status, 1);
-  EXPECT_EQ(fault.err, "ovantic-response: design 1: the calculation meets an overflow\n");
+  EXPECT_EQ(fault.err,
+            "ovantic-response: design 1: the calculation of the box for its volume meets an "
+            "overflow\n");
+  // The design is named however early its calculation fails: here in the check of its Qtc.
+  const result early = companion(words_of("closed --qts 1e-38 --vas 3 --fs 25 --qtc 0.707"));
+  EXPECT_EQ(early.status, 1);
+  EXPECT_EQ(early.err,
+            "ovantic-response: design 1: the calculation of the box for its Qtc meets an "
+            "overflow\n");
   EXPECT_TRUE(fault.out.empty());
   EXPECT_TRUE(dir.names().empty());
 
@@ -750,6 +779,10 @@ TEST(companion, warns_of_designs_that_cannot_be_built_or_mean_little) {
       {"closed --qts 0.35 --vas 3 --fs 25 --qtc 0.3", "# Vb = -13.69 cu ft\n",
        "it cannot be built: a Qtc of 0.3 needs a box of negative volume; with Qts 0.35 in an "
        "unfilled box it must lie above 0.3382, the Qtc of a box of infinite volume"},
+      // A volume too small for 32 bits is that, not a Qtc outside its bounds.
+      {"closed --qts 0.35 --vas 1e-45 --fs 25 --qtc 0.707", "",
+       "it cannot be built: its volume comes out 0 in the conversation's 32-bit figures, from a "
+       "Vas of 1e-45 cu ft too small for them"},
       {"closed --qts 0.35 --vas 3 --fs 25 --qtc 12", "# Fc = -",
        "it cannot be built: no box reaches a Qtc of 12; in an unfilled box it must lie below "
        "the box's loss Q of 10"},

@@ -112,7 +112,10 @@ scanned_words scan_words(std::span<const std::string_view> words) {
                           " designs at once, and every subcommand gives one or more");
       }
       out.groups.push_back({text(word), {}});
-    } else if (word.substr(0, 2) == "--" && word != "--") {
+    } else if (word == "--") {
+      throw usage_error(
+          "unexpected argument '--': there are no operands to set apart from the options");
+    } else if (word.substr(0, 2) == "--") {
       into.push_back(option_word(words, i, place, seen, static_cast<int>(out.groups.size())));
     } else if (word.size() > 1 && word[0] == '-') {
       unknown(place, word);

@@ -290,7 +290,9 @@ std::string nearest_option(std::string_view subcommand, std::string_view name) {
   // Names are short, so that a long word needs no work.
   if (name.size() > 40) return {};
   std::string best;
-  std::size_t best_distance = 3;
+  // One letter off for a short name, two for a long one: further off is no suggestion, but a
+  // guess.
+  std::size_t best_distance = name.size() >= 8 ? 3 : 2;
   for (const option_spec& o : companion_options()) {
     if (!takes(o, subcommand)) continue;
     const bool prefix = name.size() >= 4 && o.name.substr(0, name.size()) == name;

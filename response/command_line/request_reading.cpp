@@ -294,6 +294,13 @@ response_request request_of(const typed_run& o) {
     throw usage_error("--svg - writes the picture alone: --format has no table to shape");
   }
   s.build = build_of(o, driver.displacement);
+  r.wall_given = o.one("--wall") != nullptr;
+  if (const std::string* ratio = o.one("--ratio")) r.shape_given = "--ratio " + quoted(*ratio);
+  std::vector<std::string> sides;
+  for (const char* option : {"--height", "--width", "--depth"}) {
+    if (const std::string* text = o.one(option)) sides.push_back(option + (" " + quoted(*text)));
+  }
+  if (sides.size() == 2) r.shape_given = sides[0] + " and " + sides[1];
   r.shown = length_units(o, units);
   return r;
 }

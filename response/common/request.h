@@ -74,6 +74,11 @@ struct response_request {
   std::string svg_path;            // empty: no picture; "-": the picture alone on standard output
   std::vector<panel_kind> panels;  // empty: the default panels
   display_units shown;
+  // The build's options as given, for a message of a box they leave no room in: the
+  // inside's shape ("--ratio 1e30:1:1", "--height 300 and --width 200"; empty for the usual
+  // ratio) and whether the boards' thickness was given.
+  std::string shape_given;
+  bool wall_given = false;
   // The bare numbers of the quantities a warning may doubt: Vas, Sd, the vents' diameter.
   std::vector<bare_number> bare;
 };

@@ -176,6 +176,12 @@ std::string text_of(const warning::qtc_below_infinite_box& x, const response_req
          ", the Qtc of a box of infinite volume";
 }
 
+std::string text_of(const warning::volume_underflows& x, const response_request&) {
+  return "it cannot be built: its volume comes out 0 in the conversation's 32-bit figures, "
+         "from a Vas of " +
+         shortest(x.vas) + " cu ft too small for them";
+}
+
 std::string text_of(const warning::out_of_range&, const response_request&) {
   return std::string("its figures are out of range for a response");
 }
@@ -254,75 +260,116 @@ failure_message fault(std::string text) {
 
 // Each failure's message and status: a usage error for what the study asks for, a design
 // fault for what the arithmetic cannot do.
-failure_message message_of(const failure::no_alignment_for_driver& f, const display_units&) {
+failure_message message_of(const failure::no_alignment_for_driver& f, const response_request&) {
   return usage("--alignment all: no classical alignment exists for Qts " + shortest(f.qts) +
                " at Ql " + shortest(f.ql));
 }
 
-failure_message message_of(const failure::too_many_designs& f, const display_units&) {
+failure_message message_of(const failure::too_many_designs& f, const response_request&) {
   return usage("at most " + std::to_string(f.most) + " designs at once, not " +
                std::to_string(f.count));
 }
 
-failure_message message_of(const failure::closed_group_without_designs&, const display_units&) {
+failure_message message_of(const failure::closed_group_without_designs&, const response_request&) {
   return usage("closed needs at least one --qtc or --vb");
 }
 
-failure_message message_of(const failure::qtc_given_by_no_box& f, const display_units&) {
+failure_message message_of(const failure::qtc_given_by_no_box& f, const response_request&) {
   return usage("--qtc " + shortest(f.qtc) + ": no box gives this Qtc with Qts " + shortest(f.qts) +
                (f.filled ? " in a filled box" : "") + "; it must lie above " +
                lower_bound(f.lowest) + " and below " + upper_bound(f.loss_q));
 }
 
-failure_message message_of(const failure::alignment_does_not_exist& f, const display_units&) {
+failure_message message_of(const failure::alignment_does_not_exist& f, const response_request&) {
   return usage(no_alignment(f));
 }
 
-failure_message message_of(const failure::empty_range& f, const display_units&) {
+failure_message message_of(const failure::empty_range& f, const response_request&) {
+  // Two texts that differ may still be the same number in the 32 bits they are held in.
+  const std::string why = f.from_given && f.to_given && f.from == f.to
+                              ? "--from and --to are the same in the 32 bits they are held in"
+                              : "--from must be below --to";
   return usage("the range from " + hz(f.from) + " Hz" + (f.from_given ? "" : " (by default)") +
                " to " + hz(f.to) + " Hz" + (f.to_given ? "" : " (by default)") +
-               " is empty: --from must be below --to");
+               " is empty: " + why);
 }
 
-failure_message message_of(const failure::too_many_rows& f, const display_units&) {
+failure_message message_of(const failure::too_many_rows& f, const response_request&) {
   return usage("the range from " + hz(f.from) + " Hz to " + hz(f.to) + " Hz gives " +
                std::to_string(f.rows) + " rows, more than " + std::to_string(f.most));
 }
 
-failure_message message_of(const failure::gross_volume_unknown& f, const display_units&) {
+failure_message message_of(const failure::gross_volume_unknown& f, const response_request&) {
   return usage(design_name(f.design) + ": its gross volume cannot be worked out");
 }
 
-failure_message message_of(const failure::inside_cannot_hold& f, const display_units& display) {
+failure_message message_of(const failure::inside_cannot_hold& f, const response_request& request) {
   return usage("the inside dimensions given cannot hold " + design_name(f.design) +
-               "'s gross volume of " + volume_text(f.gross, display.system));
+               "'s gross volume of " + volume_text(f.gross, request.shown.system));
 }
 
-failure_message message_of(const failure::wall_too_thick& f, const display_units& display) {
-  return usage("--wall " + length_text(f.wall, display) + " is too thick for " +
-               design_name(f.design) + ", whose smallest inside dimension is " +
-               length_text(f.smallest_inside, display));
+// Boards too thick for the box: the option given that leaves no room, the boards' or the
+// inside's shape.
+failure_message message_of(const failure::wall_too_thick& f, const response_request& request) {
+  const display_units& shown = request.shown;
+  const std::string boards = length_text(f.wall, shown);
+  const std::string smallest = length_text(f.smallest_inside, shown);
+  if (request.wall_given) {
+    return usage("--wall " + boards + " is too thick for " + design_name(f.design) +
+                 ", whose smallest inside dimension is " + smallest);
+  }
+  if (request.shape_given.empty()) {
+    return usage("boards of the default " + boards + " (--wall) are too thick for " +
+                 design_name(f.design) + ", whose smallest inside dimension is " + smallest);
+  }
+  const bool two = request.shape_given.find(" and ") != std::string::npos;
+  return usage(request.shape_given + (two ? " leave " : " leaves ") + design_name(f.design) +
+               " no room for boards " + boards + " thick: its smallest inside dimension is " +
+               smallest);
 }
 
-failure_message message_of(const failure::calculation_fault& f, const display_units&) {
+// What a calculation was working out, in words.
+const char* step_words(calculation_step step) {
+  switch (step) {
+    case calculation_step::box_for_qtc:
+      return "the box for its Qtc";
+    case calculation_step::infinite_box_qtc:
+      return "the Qtc of a box of infinite volume";
+    case calculation_step::box_for_volume:
+      return "the box for its volume";
+    case calculation_step::box_for_f3:
+      return "the box for its F3";
+    case calculation_step::alignment:
+      return "the conversation's alignment";
+    case calculation_step::aligned_box:
+      return "the alignment's box";
+    case calculation_step::vent_length:
+      return "its vents' length";
+  }
+  return "its figures";
+}
+
+failure_message message_of(const failure::calculation_fault& f, const response_request&) {
+  const std::string what = step_words(f.step);
   return fault(design_name(f.design) + ": " +
-               (f.condition ? std::string("the calculation meets ") + condition_name(*f.condition)
-                            : f.domain_message));
+               (f.condition
+                    ? "the calculation of " + what + " meets " + condition_name(*f.condition)
+                    : what + ": " + f.domain_message));
 }
 
-failure_message message_of(const failure::response_beyond_arithmetic& f, const display_units&) {
+failure_message message_of(const failure::response_beyond_arithmetic& f, const response_request&) {
   return fault(design_name(f.design) + ": its response is beyond the range of the arithmetic");
 }
 
-failure_message message_of(const failure::response_not_finite& f, const display_units&) {
+failure_message message_of(const failure::response_not_finite& f, const response_request&) {
   return fault(design_name(f.design) + ": its response is not finite at " + hz(f.hz) + " Hz");
 }
 
-failure_message message_of(const failure::limits_not_finite& f, const display_units&) {
+failure_message message_of(const failure::limits_not_finite& f, const response_request&) {
   return fault(design_name(f.design) + ": its limits are not finite at " + hz(f.hz) + " Hz");
 }
 
-failure_message message_of(const failure::no_default_range& f, const display_units&) {
+failure_message message_of(const failure::no_default_range& f, const response_request&) {
   return fault("the designs give no range of frequencies to tabulate (from " + hz(f.from) +
                " Hz to " + hz(f.to) + " Hz); give one with --from and --to");
 }
@@ -426,8 +473,8 @@ std::string length_text(double metres, const display_units& display) {
   return text;
 }
 
-failure_message message_of(const study_failure& failure, const display_units& display) {
-  return std::visit([&](const auto& f) { return message_of(f, display); }, failure);
+failure_message message_of(const study_failure& failure, const response_request& request) {
+  return std::visit([&](const auto& f) { return message_of(f, request); }, failure);
 }
 
 }  // namespace ovantic

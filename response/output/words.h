@@ -67,7 +67,7 @@ struct failure_message {
   int status;
   std::string text;
 };
-failure_message message_of(const study_failure& failure, const display_units& display);
+failure_message message_of(const study_failure& failure, const response_request& request);
 
 }  // namespace ovantic
 

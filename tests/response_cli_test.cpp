@@ -118,8 +118,7 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
       {closed + "--qtc 1 --wall 250mm",
        "--wall 250.0 mm is too thick for design 1, whose smallest inside dimension is 167.2 mm"},
       {closed + "--qtc 1 --bracing -5", "--bracing: '-5' is below zero"},
-      {closed + "--qtc 1 --driver-displacement -1L",
-       "--driver-displacement: '-1L' is not above zero"},
+      {closed + "--qtc 1 --driver-displacement -1L", "--driver-displacement: '-1L' is below zero"},
       {"--vb 1 " + closed + "--qtc 1",
        "--vb is an option of closed and vented: give it after one of them"},
       // The options of the whole run first, so that the table's own --svg is not added.

@@ -27,6 +27,7 @@ struct quantity_key {
   std::string_view key;
   unit default_unit;
   std::optional<double> driver_file::*field;
+  bool zero_is_none = false;  // 0 means none: no inductance, no volume of its own
 };
 
 constexpr std::array<quantity_key, 11> quantity_keys = {{
@@ -34,13 +35,13 @@ constexpr std::array<quantity_key, 11> quantity_keys = {{
     {"qes", unit::none, &driver_file::qes},
     {"qms", unit::none, &driver_file::qms},
     {"vas", unit::cubic_foot, &driver_file::vas},
-    {"fs", unit::none, &driver_file::fs},
-    {"re", unit::none, &driver_file::re},
+    {"fs", unit::hertz, &driver_file::fs},
+    {"re", unit::ohm, &driver_file::re},
     {"sd", unit::square_centimetre, &driver_file::sd},
     {"xmax", unit::millimetre, &driver_file::xmax},
-    {"pe", unit::none, &driver_file::pe},
-    {"le", unit::millihenry, &driver_file::le},
-    {"displacement", unit::cubic_foot, &driver_file::displacement},
+    {"pe", unit::watt, &driver_file::pe},
+    {"le", unit::millihenry, &driver_file::le, true},
+    {"displacement", unit::cubic_foot, &driver_file::displacement, true},
 }};
 
 // The longest part of the parser's own description that a message keeps.
@@ -131,13 +132,18 @@ std::string number_text(const toml::node& node) {
 }
 
 // The value of a quantity key: a number in the default unit, or a string with a unit.
-double quantity_value(const std::string& where, const toml::node& node, unit default_unit,
+double quantity_value(const std::string& where, const toml::node& node, const quantity_key& key,
                       unit_system system) {
+  const unit default_unit = key.default_unit;
+  const auto read = [&](std::string_view text, unit_rule rule) {
+    return key.zero_is_none ? parse_measure_or_zero(where, text, default_unit, rule, system)
+                            : parse_measure(where, text, default_unit, rule, system);
+  };
   if (node.is_integer() || node.is_floating_point()) {
-    return parse_measure(where, number_text(node), default_unit, unit_rule::optional, system);
+    return read(number_text(node), unit_rule::optional);
   }
   if (const auto* text = node.as_string(); text != nullptr && default_unit != unit::none) {
-    return parse_measure(where, text->get(), default_unit, unit_rule::required);
+    return read(text->get(), unit_rule::required);
   }
   const std::string_view wanted =
       default_unit == unit::none ? "a number" : "a number or a string with a number and a unit";
@@ -179,7 +185,7 @@ void take(driver_file& out, const std::string& path, const toml::key& key, const
   if (key.str() == "units") return;
   for (const quantity_key& k : quantity_keys) {
     if (key.str() == k.key) {
-      out.*k.field = quantity_value(where, node, k.default_unit, system);
+      out.*k.field = quantity_value(where, node, k, system);
       if (node.is_integer() || node.is_floating_point()) {
         out.bare.emplace_back(key.str(), number_text(node));
       }
@@ -237,7 +243,8 @@ std::string unquoted_quantity_hint(std::string_view line) {
   // A unit of the table by its plain symbol, so that the message stays plain text.
   std::string symbol = printable(unit_text, 8);
   for (const unit_entry& u : unit_table()) {
-    if (u.symbol == unit_text || (!u.other.empty() && u.other == unit_text)) symbol = u.symbol;
+    const bool other = std::find(u.others.begin(), u.others.end(), unit_text) != u.others.end();
+    if (u.symbol == unit_text || (other && !unit_text.empty())) symbol = u.symbol;
   }
   return "; quote a quantity with its unit: " + printable(key, 40) + " = \"" +
          printable(number, 40) + " " + symbol + "\"";

@@ -16,13 +16,20 @@
 namespace ovantic {
 namespace {
 
+// The options where 0 means none: no inductance, no volume of the driver's own.
+bool zero_is_none(std::string_view option) {
+  return option == "--le" || option == "--driver-displacement";
+}
+
 // The value of `option` in its default unit: the command line's text if given, else the
 // driver file's value.
 std::optional<double> value_of(const option_lookup& given, std::string_view option,
                                const std::optional<double>& from_file, unit_system system) {
   if (const std::string* text = given(option)) {
-    return parse_measure(option, *text, find_any_option(option)->default_unit, unit_rule::optional,
-                         system);
+    const unit default_unit = find_any_option(option)->default_unit;
+    return zero_is_none(option)
+               ? parse_measure_or_zero(option, *text, default_unit, unit_rule::optional, system)
+               : parse_measure(option, *text, default_unit, unit_rule::optional, system);
   }
   return from_file;
 }

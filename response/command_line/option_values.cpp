@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/study.h"
+#include "response/command_line/options.h"
 #include "response/command_line/quantities.h"
 #include "response/common/quoting.h"
 #include "response/common/response_error.h"
@@ -14,8 +15,10 @@
 namespace ovantic {
 
 float parse_quantity(std::string_view option, std::string_view text) {
-  // A bare number's value, which parse_measure has checked to round to a float above zero.
-  return store(parse_measure(option, text, unit::none));
+  // In the option's own unit, which it may name; a bare number's value, which parse_measure
+  // has checked to round to a float above zero.
+  const option_spec* spec = find_any_option(option);
+  return store(parse_measure(option, text, spec != nullptr ? spec->default_unit : unit::none));
 }
 
 std::vector<std::string_view> split_list(std::string_view option, std::string_view text) {

@@ -49,31 +49,32 @@ TEST(parse_quantity, names_the_option_and_the_text_of_a_bad_value) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"0,35", "--vb: '0,35' is not a number"},
-      {"1.5x", "--vb: '1.5x' is not a number"},
-      {"", "--vb: '' is not a number"},
-      {" 1", "--vb: ' 1' is not a number"},
-      {"0x10", "--vb: '0x10' is not a number"},
-      {"++1", "--vb: '++1' is not a number"},
-      {"inf", "--vb: 'inf' is not a finite number"},
-      {"nan", "--vb: 'nan' is not a finite number"},
-      {"1e39", "--vb: '1e39' is out of range"},
-      {"1e400", "--vb: '1e400' is out of range"},
-      {"0", "--vb: '0' is not above zero"},
-      {"-0", "--vb: '-0' is not above zero"},
-      {"-2", "--vb: '-2' is not above zero"},
-      {"-1e-320", "--vb: '-1e-320' is not above zero"},
+      {"0,35", "--ql: '0,35' is not a number"},
+      {"1.5x", "--ql: '1.5x' is not a number"},
+      {"1.5 L", "--ql: '1.5 L' takes no unit: write the number alone"},
+      {"", "--ql: '' is not a number"},
+      {" 1", "--ql: ' 1' is not a number"},
+      {"0x10", "--ql: '0x10' is not a number"},
+      {"++1", "--ql: '++1' is not a number"},
+      {"inf", "--ql: 'inf' is not a finite number"},
+      {"nan", "--ql: 'nan' is not a finite number"},
+      {"1e39", "--ql: '1e39' is out of range"},
+      {"1e400", "--ql: '1e400' is out of range"},
+      {"0", "--ql: '0' is not above zero"},
+      {"-0", "--ql: '-0' is not above zero"},
+      {"-2", "--ql: '-2' is not above zero"},
+      {"-1e-320", "--ql: '-1e-320' is not above zero"},
       // Above zero, but a float zero: beyond the 32-bit range, as 1e39 is.
-      {"1e-50", "--vb: '1e-50' is out of range"},
-      {"1e-320", "--vb: '1e-320' is out of range"},
-      {"+1e-320", "--vb: '+1e-320' is out of range"},
-      {"\x01\xff", "--vb: '\\x01\\xff' is not a number"},
+      {"1e-50", "--ql: '1e-50' is out of range"},
+      {"1e-320", "--ql: '1e-320' is out of range"},
+      {"+1e-320", "--ql: '+1e-320' is out of range"},
+      {"\x01\xff", "--ql: '\\x01\\xff' is not a number"},
       {"1111111111111111111111111111111111111111111x",
-       "--vb: '1111111111111111111111111111111111111111...' is not a number"},
+       "--ql: '1111111111111111111111111111111111111111...' is not a number"},
   };
   for (const auto& c : cases) {
     try {
-      parse_quantity("--vb", c.text);
+      parse_quantity("--ql", c.text);
       ADD_FAILURE() << "accepted " << c.text;
     } catch (const response_error& e) {
       EXPECT_EQ(e.status, status_usage);

@@ -1,5 +1,6 @@
 #include "response/command_line/quantities.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -23,6 +24,18 @@ std::string_view name_of(dimension measures) {
       return "length";
     case dimension::inductance:
       return "inductance";
+    case dimension::frequency:
+      return "frequency";
+    case dimension::resistance:
+      return "resistance";
+    case dimension::power:
+      return "power";
+    case dimension::voltage:
+      return "voltage";
+    case dimension::speed:
+      return "speed";
+    case dimension::fraction:
+      return "fraction";
     case dimension::plain:
       break;
   }
@@ -92,13 +105,25 @@ unit written_unit(std::string_view option, std::string_view text, std::string_vi
   std::size_t blanks = 0;
   while (blanks < rest.size() && is_blank(rest[blanks])) ++blanks;
   const std::string_view symbol = rest.substr(blanks);
-  if (measures == dimension::plain || symbol.empty() || !is_letter(symbol[0])) {
+  // A unit begins with a letter, or is the percent sign; anything else is no number.
+  if (symbol.empty() || !(is_letter(symbol[0]) || symbol[0] == '%' ||
+                          static_cast<unsigned char>(symbol[0]) >= 0x80)) {
     complain(option, text, "is not a number");
   }
+  const auto names = [&](const unit_entry& e) {
+    return e.symbol == symbol ||
+           std::find(e.others.begin(), e.others.end(), symbol) != e.others.end();
+  };
   for (const unit_entry& e : unit_table()) {
-    if (e.measures == measures && (e.symbol == symbol || (!e.other.empty() && e.other == symbol))) {
-      return e.id;
+    if (e.measures == measures && names(e)) return e.id;
+  }
+  if (measures == dimension::plain) {
+    // A unit after a number that takes none is a unit too many; anything else, no number.
+    for (const unit_entry& e : unit_table()) {
+      if (e.id != unit::none && names(e))
+        complain(option, text, "takes no unit: write the number alone");
     }
+    complain(option, text, "is not a number");
   }
   complain(option, text, no_unit_of(measures));
 }
@@ -144,6 +169,17 @@ unit written_unit_of(std::string_view option, std::string_view text, unit defaul
                      unit_system system) {
   return written_unit(option, text, scan_number(text).rest, default_unit, unit_rule::optional,
                       system);
+}
+
+double parse_measure_or_zero(std::string_view option, std::string_view text, unit default_unit,
+                             unit_rule rule, unit_system system) {
+  const scanned_number n = scan_number(text);
+  if (n.error == std::errc() && std::isfinite(n.value) && n.value <= 0.0) {
+    written_unit(option, text, n.rest, default_unit, rule, system);  // a unit it may take
+    if (n.value == 0.0) return 0.0;
+    complain(option, text, "is below zero");
+  }
+  return parse_measure(option, text, default_unit, rule, system);
 }
 
 bool is_bare_number(std::string_view text) {

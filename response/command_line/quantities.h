@@ -31,6 +31,13 @@ double parse_measure(std::string_view option, std::string_view text, unit defaul
                      unit_rule rule = unit_rule::optional,
                      unit_system system = unit_system::conversation);
 
+// The same for a quantity where zero means none (no inductance, no wall, no bracing): an
+// exact zero, with a unit of its dimension or none, is 0; below zero is a usage error that
+// says so.
+double parse_measure_or_zero(std::string_view option, std::string_view text, unit default_unit,
+                             unit_rule rule = unit_rule::optional,
+                             unit_system system = unit_system::conversation);
+
 // Whether `text`, a quantity that parse_measure accepts, is a bare number, without a unit.
 bool is_bare_number(std::string_view text);
 

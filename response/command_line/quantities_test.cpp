@@ -126,6 +126,12 @@ TEST(to_si, gives_each_unit_its_size_by_definition) {
       {unit::metre, 1},
       {unit::millihenry, 0.001},
       {unit::microhenry, 0.000001},
+      {unit::hertz, 1},
+      {unit::ohm, 1},
+      {unit::watt, 1},
+      {unit::volt, 1},
+      {unit::metre_per_second, 1},
+      {unit::percent, 1},
       {unit::none, 1},
   };
   for (const auto& c : cases) {
@@ -156,7 +162,11 @@ TEST(parse_measure, names_the_option_the_text_and_the_units_it_takes) {
        "--le: '0.9 H' has no unit of inductance (mH or uH)"},
       {"key 'vas'", "28", unit::cubic_foot, unit_rule::required,
        "key 'vas': '28' has no unit of volume (L, ft3 or m3)"},
-      {"--fs", "32 Hz", unit::none, unit_rule::optional, "--fs: '32 Hz' is not a number"},
+      {"--fs", "32 kHz", unit::hertz, unit_rule::optional,
+       "--fs: '32 kHz' has no unit of frequency (Hz)"},
+      {"--qts", "0.4 Hz", unit::none, unit_rule::optional,  // a unit where none is taken
+       "--qts: '0.4 Hz' takes no unit: write the number alone"},
+      {"--qts", "0.4 x", unit::none, unit_rule::optional, "--qts: '0.4 x' is not a number"},
       {"--vas", "28 ", unit::cubic_foot, unit_rule::optional, "--vas: '28 ' is not a number"},
       {"--vas", " 28 L", unit::cubic_foot, unit_rule::optional, "--vas: ' 28 L' is not a number"},
       {"--vas", "L", unit::cubic_foot, unit_rule::optional, "--vas: 'L' is not a number"},
@@ -185,6 +195,32 @@ TEST(parse_measure, names_the_option_the_text_and_the_units_it_takes) {
       ADD_FAILURE() << "accepted " << c.text;
     } catch (const response_error& e) {
       EXPECT_EQ(e.status, status_usage);
+      EXPECT_EQ(e.message, c.message);
+    }
+  }
+}
+
+TEST(parse_measure_or_zero, takes_zero_as_none_and_refuses_below_zero) {
+  for (const char* text : {"0", "-0", "+0", "0mH", "0 uH", "0e5"}) {
+    EXPECT_EQ(parse_measure_or_zero("--le", text, unit::millihenry), 0.0) << text;
+  }
+  EXPECT_EQ(parse_measure_or_zero("--le", "500 uH", unit::millihenry), 0.5);
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"-1", "--le: '-1' is below zero"},
+      {"-0.5 mH", "--le: '-0.5 mH' is below zero"},
+      {"0 Hz", "--le: '0 Hz' has no unit of inductance (mH or uH)"},  // zero, but no inductance
+      {"0x", "--le: '0x' has no unit of inductance (mH or uH)"},
+      {"1e-50", "--le: '1e-50' is out of range"},  // above zero still rounds to a float
+      {"-inf", "--le: '-inf' is not a finite number"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parse_measure_or_zero("--le", c.text, unit::millihenry);
+      ADD_FAILURE() << "accepted " << c.text;
+    } catch (const response_error& e) {
       EXPECT_EQ(e.message, c.message);
     }
   }

@@ -1,10 +1,10 @@
 #include "response/command_line/request_reading.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "response/command_line/driver_request.h"
@@ -159,19 +159,12 @@ study_group group_of(std::string_view subcommand, const typed_options& o, unit_s
   return g;
 }
 
-// A value that may be zero, in the option's default unit: a percentage of bracing.
-double non_negative(const typed_run& o, const char* option, double otherwise) {
+// A value where zero means none, in the option's default unit: a percentage of bracing, a
+// vent's wall.
+std::optional<double> zero_or_more(const typed_run& o, const char* option) {
   const std::string* text = o.one(option);
-  if (text == nullptr) return otherwise;
-  double value = 1.0;
-  const std::string_view digits = without_plus_sign(*text);
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error == std::errc() && end == digits.data() + digits.size()) {
-    if (value == 0.0) return 0.0;
-    if (value < 0.0)
-      throw usage_error(std::string(option) + ": " + ovantic::quoted(*text) + " is below zero");
-  }
-  return parse_measure(option, *text, find_any_option(option)->default_unit);
+  if (text == nullptr) return std::nullopt;
+  return parse_measure_or_zero(option, *text, find_any_option(option)->default_unit);
 }
 
 // "1.59:1:1.26": three parts above zero.
@@ -228,9 +221,9 @@ std::optional<study_build> build_of(const typed_run& o, const std::optional<doub
                              "--height", "--width", "--depth", "--wall"}) {
     if (o.one(option) != nullptr) asked = true;
   }
-  if (const auto wall = optional_measure(o, "--vent-wall"))
+  if (const auto wall = zero_or_more(o, "--vent-wall"))
     b.vent_wall = to_si(*wall, unit::millimetre);
-  b.bracing_percent = non_negative(o, "--bracing", 0.0);
+  b.bracing_percent = zero_or_more(o, "--bracing").value_or(0.0);
   if (const std::string* ratio = o.one("--ratio")) b.ratio = read_ratio(*ratio);
   const auto length = [&](const char* option) -> std::optional<double> {
     const auto value = optional_measure(o, option);
@@ -298,7 +291,12 @@ response_request request_of(const typed_run& o) {
   if (const std::string* ratio = o.one("--ratio")) r.shape_given = "--ratio " + quoted(*ratio);
   std::vector<std::string> sides;
   for (const char* option : {"--height", "--width", "--depth"}) {
-    if (const std::string* text = o.one(option)) sides.push_back(option + (" " + quoted(*text)));
+    if (const std::string* text = o.one(option)) {
+      std::string side = option;
+      side += ' ';
+      side += quoted(*text);
+      sides.push_back(std::move(side));
+    }
   }
   if (sides.size() == 2) r.shape_given = sides[0] + " and " + sides[1];
   r.shown = length_units(o, units);

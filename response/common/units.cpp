@@ -9,21 +9,34 @@ namespace ovantic {
 namespace {
 
 // The sizes are the physics' own factors.
-constexpr std::array<unit_entry, 13> units = {{
+constexpr std::array<unit_entry, 19> units = {{
     {unit::none, "", dimension::plain, 1.0},
-    {unit::litre, "L", dimension::volume, cubic_metres_per_litre, "l"},
-    {unit::cubic_foot, "ft3", dimension::volume, cubic_metres_per_cubic_foot, "ft\u00b3"},
-    {unit::cubic_metre, "m3", dimension::volume, 1.0, "m\u00b3"},
-    {unit::square_centimetre, "cm2", dimension::area, square_metres_per_square_centimetre,
-     "cm\u00b2"},
-    {unit::square_inch, "in2", dimension::area, square_metres_per_square_inch, "in\u00b2"},
-    {unit::square_metre, "m2", dimension::area, 1.0, "m\u00b2"},
+    {unit::litre, "L", dimension::volume, cubic_metres_per_litre, {"l"}},
+    {unit::cubic_foot,
+     "ft3",
+     dimension::volume,
+     cubic_metres_per_cubic_foot,
+     {"ft\u00b3", "cu ft"}},
+    {unit::cubic_metre, "m3", dimension::volume, 1.0, {"m\u00b3"}},
+    {unit::square_centimetre,
+     "cm2",
+     dimension::area,
+     square_metres_per_square_centimetre,
+     {"cm\u00b2"}},
+    {unit::square_inch, "in2", dimension::area, square_metres_per_square_inch, {"in\u00b2"}},
+    {unit::square_metre, "m2", dimension::area, 1.0, {"m\u00b2"}},
     {unit::millimetre, "mm", dimension::length, metres_per_millimetre},
     {unit::centimetre, "cm", dimension::length, metres_per_centimetre},
-    {unit::inch, "in", dimension::length, metres_per_inch},
+    {unit::inch, "in", dimension::length, metres_per_inch, {"inch", "inches"}},
     {unit::metre, "m", dimension::length, 1.0},
     {unit::millihenry, "mH", dimension::inductance, henries_per_millihenry},
-    {unit::microhenry, "uH", dimension::inductance, henries_per_microhenry},
+    {unit::microhenry, "uH", dimension::inductance, henries_per_microhenry, {"\u00b5H"}},
+    {unit::hertz, "Hz", dimension::frequency, 1.0},
+    {unit::ohm, "ohm", dimension::resistance, 1.0, {"ohms", "\u03a9"}},
+    {unit::watt, "W", dimension::power, 1.0},
+    {unit::volt, "V", dimension::voltage, 1.0},
+    {unit::metre_per_second, "m/s", dimension::speed, 1.0},
+    {unit::percent, "%", dimension::fraction, 1.0},
 }};
 
 // entry_of indexes the table by the enumerator's value.

@@ -3,6 +3,7 @@
 #ifndef OVANTIC_RESPONSE_COMMON_UNITS_H_
 #define OVANTIC_RESPONSE_COMMON_UNITS_H_
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -10,7 +11,19 @@ namespace ovantic {
 
 // What a quantity measures. A plain quantity (a Q value, hertz, ohms, watts, volts, m/s,
 // percent) has a single unit and is written as a bare number.
-enum class dimension { plain, volume, area, length, inductance };
+enum class dimension {
+  plain,
+  volume,
+  area,
+  length,
+  inductance,
+  frequency,
+  resistance,
+  power,
+  voltage,
+  speed,
+  fraction,
+};
 
 // The units that quantities are written in; `none` is the unit of every plain quantity.
 enum class unit {
@@ -27,6 +40,12 @@ enum class unit {
   metre,
   millihenry,
   microhenry,
+  hertz,
+  ohm,
+  watt,
+  volt,
+  metre_per_second,
+  percent,
 };
 
 // A unit as it is written (case matters), what it measures and its size in SI units.
@@ -35,9 +54,9 @@ struct unit_entry {
   std::string_view symbol;
   dimension measures;
   double si;
-  // Another spelling that reads as the same unit: "l" for litres, "cm²" as written with the
-  // superscript; empty for none.
-  std::string_view other = {};
+  // Other spellings that read as the same unit: "l" for litres, "cm²" as written with the
+  // superscript, "cu ft" as the help writes it; empty for none.
+  std::array<std::string_view, 2> others = {};
 };
 
 // Every unit once, those of a dimension together in the order that messages list them.

@@ -119,6 +119,18 @@ check 'json' $p closed --format = j
 check '--format=csv' $p closed --format=c
 check 'csv json text' $p --format ''
 check 'all b4 bl4 c4 cd4 lr4 qb3 sbb4' $p closed --qtc 1 vented --alignment ''
+# A list's last item, after the items before it, in each form bash hands over (printf %q
+# writes a comma as \,).
+check 'b4\,qb3' $p vented --alignment b4,q
+check 'b4\,c4 b4\,cd4' $p vented --alignment b4,c
+check 'b4\,\,sbb4' $p vented --alignment b4,,s
+check '--alignment=b4\,bl4' $p vented --alignment=b4,bl
+check 'qb3\,lr4' $p vented --alignment = qb3,l
+check 'bessel butterworth' $p closed --qtc b
+check '0.5\,chebyshev' $p closed --qtc 0.5,c
+check '' $p closed --qtc 0.
+check 'delay\,max-spl' $p closed --panels delay,m
+check 'delay excursion impedance level max-spl port spl' $p --panels ''
 check 'closed.svg driver.toml drivers my\ box.svg' $p closed --svg ''
 check 'driver.toml drivers' $p vented --svg = d
 check 'driver.toml drivers' $p --driver d

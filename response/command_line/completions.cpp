@@ -20,6 +20,11 @@ value_kind kind_of(const option_spec& o) {
   return value_kind::free;
 }
 
+// Whether the value of `o` is a comma-separated list, whose last item is the one to complete.
+bool takes_items(const option_spec& o) {
+  return o.arity == option_arity::list || o.value == "LIST";
+}
+
 bool is_name_letter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
 }
@@ -184,6 +189,17 @@ constexpr std::string_view bash_head =
     R"(# bash completion for ovantic-response                    -*- shell-script -*-
 # Made from the program's option table by completions_generator: change the table, not this.
 
+# Sets COMPREPLY to the completions of the last item of a list that value holds: each of
+# the words of $1 that begins with what follows the value's last comma, after the items
+# before it ("b4,q" completes to "b4,qb3").
+_ovantic_response_items()
+{
+    local head=
+    [[ $value == *,* ]] && head=${value%,*},
+    mapfile -t COMPREPLY < <(compgen -W "$1" -- "${value##*,}")
+    COMPREPLY=("${COMPREPLY[@]/#/"$head"}")
+}
+
 # When the word under the cursor is an option's value, sets COMPREPLY to its completions:
 # one of its choices, a file name, or nothing for a number; returns 1 when it is not. Bash
 # splits "--svg=FILE" into three words, "--svg", "=" and "FILE", unless "=" is taken out of
@@ -307,8 +323,10 @@ std::string bash_value_cases(const std::vector<const option_spec*>& options) {
     if (kind == value_kind::free) free.push_back(o);
     if (kind != value_kind::choices) continue;
     const std::string words = single_quoted(escaped_choices(*o));
-    cases += bash_value_case(
-        {o}, "            mapfile -t COMPREPLY < <(compgen -W " + words + " -- \"$value\")\n");
+    cases +=
+        bash_value_case({o}, takes_items(*o) ? "            _ovantic_response_items " + words + "\n"
+                                             : "            mapfile -t COMPREPLY < <(compgen -W " +
+                                                   words + " -- \"$value\")\n");
   }
   cases += bash_value_case(files,
                            "            compopt -o filenames 2>/dev/null\n"
@@ -461,6 +479,8 @@ std::string zsh_action(const option_spec& o) {
   std::string action;
   switch (kind_of(o)) {
     case value_kind::choices:
+      // A list's items separated by commas, each word once; or one word.
+      if (takes_items(o)) return "_values -s , " + zsh_message(o.value) + ' ' + escaped_choices(o);
       action += '(';
       action += escaped_choices(o);
       action += ')';

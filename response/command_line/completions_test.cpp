@@ -148,7 +148,18 @@ TEST(completions, a_value_completes_to_its_choices_a_file_name_or_nothing) {
     const std::string body = bash_value_body(bash, name);
     const std::string argument = arguments.contains(name) ? arguments.at(name) : "(none)";
     const std::vector<std::string> choices = words_of(std::string(o.choices));
-    if (!choices.empty()) {
+    const bool items = o.arity == option_arity::list || o.value == "LIST";
+    if (!choices.empty() && items) {
+      // The last item of a comma-separated list.
+      EXPECT_EQ(unescaped_words(between(body, "_ovantic_response_items '", "'\n")), choices)
+          << body;
+      const std::string values = ":_values -s , " + std::string(o.value) + " ";
+      const std::size_t list = argument.rfind(values);
+      ASSERT_NE(list, std::string::npos) << argument;
+      EXPECT_EQ(unescaped_words(argument.substr(list + values.size(),
+                                                argument.size() - list - values.size() - 1)),
+                choices);
+    } else if (!choices.empty()) {
       EXPECT_EQ(unescaped_words(between(body, "compgen -W '", "' -- ")), choices) << body;
       ASSERT_TRUE(argument.ends_with(")")) << argument;
       const std::size_t list = argument.rfind(":(");

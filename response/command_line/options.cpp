@@ -72,7 +72,8 @@ constexpr option_spec written_options[] = {
     // The designs.
     {"--qtc", list, closed, "Q",
      "a wanted Qtc, or lr2 (0.5), bessel (0.577), butterworth (0.707), chebyshev (1.0); "
-     "repeat it or list values with commas"},
+     "repeat it or list values with commas",
+     unit::none, "lr2 bessel butterworth chebyshev"},
     {"--vb", list, groups, "VOLUME", "a box volume (cu ft, or L, ft3, m3); repeat or list",
      unit::cubic_foot},
     {"--filled", flag, closed, "", "the boxes are filled"},
@@ -195,7 +196,8 @@ constexpr option_spec written_options[] = {
      "also draw the response into this SVG file; '-' for the picture alone on standard output"},
     {"--panels", one, both, "LIST",
      "the picture's panels, of level, delay, spl, excursion, port, max-spl and impedance "
-     "(default: the level, the delay and every panel with data)"},
+     "(default: the level, the delay and every panel with data)",
+     unit::none, "level delay spl excursion port max-spl impedance"},
     {"--from", one, both, "HZ", "lowest frequency of the table (Hz)", unit::hertz},
     {"--to", one, both, "HZ", "highest frequency of the table (Hz)", unit::hertz},
     {"--points-per-octave",

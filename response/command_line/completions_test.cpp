@@ -156,9 +156,7 @@ TEST(completions, a_value_completes_to_its_choices_a_file_name_or_nothing) {
       const std::string values = ":_values -s , " + std::string(o.value) + " ";
       const std::size_t list = argument.rfind(values);
       ASSERT_NE(list, std::string::npos) << argument;
-      EXPECT_EQ(unescaped_words(argument.substr(list + values.size(),
-                                                argument.size() - list - values.size() - 1)),
-                choices);
+      EXPECT_EQ(unescaped_words(argument.substr(list + values.size())), choices);
     } else if (!choices.empty()) {
       EXPECT_EQ(unescaped_words(between(body, "compgen -W '", "' -- ")), choices) << body;
       ASSERT_TRUE(argument.ends_with(")")) << argument;

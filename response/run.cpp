@@ -42,12 +42,12 @@ std::string picture_title(const response_request& request) {
   if (!request.driver_name.empty()) title += request.driver_name + ", ";
   const std::string vas =
       request.shown.system == unit_system::conversation
-          ? conversation_fixed(d.vas, 2) + " cu ft"
+          ? conversation_figure(d.vas, 2) + " cu ft"
           : fixed_text(from_si(to_si(static_cast<double>(d.vas), unit::cubic_foot), unit::litre),
                        2) +
                 " L";
-  return title + "Qts " + conversation_fixed(d.qts, 3) + ", Vas " + vas + ", Fs " +
-         conversation_fixed(d.fs, 2) + " Hz";
+  return title + "Qts " + conversation_figure(d.qts, 3) + ", Vas " + vas + ", Fs " +
+         conversation_figure(d.fs, 2) + " Hz";
 }
 
 // The drive as it was given: "150 W (28.98 V)", or "2.83 V".

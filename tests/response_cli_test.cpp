@@ -214,7 +214,7 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
       // The option that leaves no room for the boards, the one given.
       {closed + "--qtc 1 --ratio 1e30:1:1",
        "--ratio '1e30:1:1' leaves design 1 no room for boards 18.0 mm thick: its smallest "
-       "inside dimension is 0.0 mm"},
+       "inside dimension is 2.107e-08 mm"},
       {closed + "--qtc 1 --height 1 --width 1000",
        "--height '1' and --width '1000' leave design 1 no room for boards 18.0 mm thick: its "
        "smallest inside dimension is 1.0 mm"},
@@ -234,7 +234,7 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
       {closed + "--qtc 1 --points-per-octave 2.5",
        "--points-per-octave: '2.5' is not a whole number"},
       {closed + "--qtc 1 --from 1 --to 1e38 --points-per-octave 1000",
-       "the range from 1.00 Hz to 99999996802856924650656260769173209088.00 Hz gives 126235 "
+       "the range from 1.00 Hz to 1.000e+38 Hz gives 126235 "
        "rows, more than 100000"},
       {closed + "--qtc 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", "at most 16 designs at once, not 17"},
   };
@@ -781,7 +781,7 @@ TEST(companion, warns_of_designs_that_cannot_be_built_or_mean_little) {
       // A volume too small for 32 bits is that, not a Qtc outside its bounds.
       {"closed --qts 0.35 --vas 1e-45 --fs 25 --qtc 0.707", "",
        "it cannot be built: its volume comes out 0 in the conversation's 32-bit figures, from a "
-       "Vas of 1e-45 cu ft too small for them"},
+       "Vas of 1.401e-45 cu ft too small for them"},
       {"closed --qts 0.35 --vas 3 --fs 25 --qtc 12", "# Fc = -",
        "it cannot be built: no box reaches a Qtc of 12; in an unfilled box it must lie below "
        "the box's loss Q of 10"},

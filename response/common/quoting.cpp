@@ -2,6 +2,7 @@
 
 #include <limits.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -43,21 +44,59 @@ std::string quoted_path(std::string_view path) {
   return quoted_to(path, PATH_MAX);
 }
 
+bool beyond_fixed(double value) {
+  const double size = std::fabs(value);
+  return std::isfinite(value) && size != 0.0 && (size < 1e-4 || size >= 1e15);
+}
+
+std::string exponent_form(double value, int digits) {
+  char text[40];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
+                                 digits > 1 ? digits - 1 : 0);
+  return {text, static_cast<std::size_t>(end.ptr - text)};
+}
+
+namespace {
+
+// The shortest fixed text that reads back as `value`, for one below 1e15: at most a few
+// dozen characters.
+template <typename number>
+std::string shortest_fixed(number value) {
+  if (beyond_fixed(value)) return exponent_form(value);
+  if (value == 0) return "0";  // and -0
+  char text[64];
+  return {text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr};
+}
+
+}  // namespace
+
 std::string shortest(float value) {
-  char text[32];
-  return {text, std::to_chars(text, text + sizeof text, value).ptr};
+  return shortest_fixed(value);
 }
 
 std::string shortest(double value) {
-  char text[32];
-  return {text, std::to_chars(text, text + sizeof text, value).ptr};
+  return shortest_fixed(value);
 }
 
 std::string significant(double value, int digits) {
-  char text[40];
+  if (beyond_fixed(value)) return exponent_form(value);
+  if (value == 0.0) return "0";
+  char text[64];
+  if (!std::isfinite(value)) {
+    return {text, std::to_chars(text, text + sizeof text, value).ptr};
+  }
+  // Decimals for `digits` significant digits; the whole part in full.
+  const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  const int decimals = std::max(0, digits - 1 - magnitude);
   const auto end =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
-  return {text, static_cast<std::size_t>(end.ptr - text)};
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  std::string out(text, static_cast<std::size_t>(end.ptr - text));
+  if (out.find('.') != std::string::npos) {
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.') out.pop_back();
+  }
+  if (out == "-0") out = "0";
+  return out;
 }
 
 std::string bound_text(double value, bound_side side) {

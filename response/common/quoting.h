@@ -12,11 +12,20 @@ namespace ovantic {
 std::string printable(std::string_view text, std::size_t longest);
 // `text` quoted for a message: non-printing bytes as \xHH, a long text cut short.
 std::string quoted(std::string_view text);
+// Every number the companion writes is in one style: plain decimals from 1e-4 up to 1e15,
+// and beyond them (not zero, but smaller, or larger) four significant digits in exponent
+// form ("3.403e+38"), which fixed decimals would hide or spell out in dozens of digits. A
+// value that prints as zero has no sign.
+bool beyond_fixed(double value);
+// `value` in exponent form with `digits` significant digits ("2.500e-07").
+std::string exponent_form(double value, int digits = 4);
+
 // The shortest text that reads back as `value`: a value as typed, or a limit, in a message.
 std::string shortest(float value);
 std::string shortest(double value);
 
-// A figure worked out, in a message: `digits` significant digits at most ("0.384").
+// A figure worked out, in a message: `digits` significant digits at most ("0.384"), all
+// the digits of its whole part ("123457").
 std::string significant(double value, int digits);
 
 // A bound in a message, with 4 significant digits, rounded into the range it bounds so that

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "response/common/quoting.h"
 #include "shell/number_format.h"
 
 namespace ovantic {
@@ -42,9 +43,11 @@ bool append_short_fixed(std::string& out, double value, int decimals) {
 
 }  // namespace
 
-void append_fixed(std::string& out, double value, int decimals) {
+namespace {
+
+void append_plain_fixed(std::string& out, double value, int decimals) {
   if (append_short_fixed(out, value, decimals)) return;
-  char text[400];  // the largest double in fixed notation with a few decimals
+  char text[400];  // below 1e15 with the table's 340 decimals at most
   const auto [end, error] =
       std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
   if (error != std::errc()) {
@@ -61,6 +64,24 @@ void append_fixed(std::string& out, double value, int decimals) {
   out.append(start, static_cast<std::size_t>(end - start));
 }
 
+}  // namespace
+
+void append_fixed(std::string& out, double value, int decimals, int exponent_digits) {
+  if (beyond_fixed(value)) {
+    out += exponent_form(value, exponent_digits);
+    return;
+  }
+  append_plain_fixed(out, value, decimals);
+}
+
+void append_column_value(std::string& out, double value, int decimals) {
+  if (std::fabs(value) >= 1e15 && beyond_fixed(value)) {
+    out += exponent_form(value);
+    return;
+  }
+  append_plain_fixed(out, value, decimals);
+}
+
 std::string fixed_text(double value, int decimals) {
   std::string text;
   append_fixed(text, value, decimals);
@@ -68,15 +89,21 @@ std::string fixed_text(double value, int decimals) {
 }
 
 std::string frequency_figure(double hz) {
-  if (!(hz < 1.0)) return fixed_text(hz, 2);
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, hz, std::chars_format::general, 4);
-  return {text, static_cast<std::size_t>(end.ptr - text)};
+  return fixed_text(hz, 2);
 }
 
 std::string conversation_fixed(float value, int decimals) {
   char text[fixed_buffer_size];
   return {text, format_fixed(value, decimals, text)};
+}
+
+std::string conversation_figure(float value, int decimals) {
+  if (beyond_fixed(value)) return exponent_form(value);
+  std::string text = conversation_fixed(value, decimals);
+  if (text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string::npos) {
+    text.erase(0, 1);
+  }
+  return text;
 }
 
 }  // namespace ovantic

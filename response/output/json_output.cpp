@@ -28,7 +28,7 @@ double number_of(std::string_view text) {
 }
 
 double conversation_number(float value, int decimals) {
-  return number_of(conversation_fixed(value, decimals));
+  return number_of(conversation_figure(value, decimals));
 }
 
 double rounded(double value, int decimals) {

@@ -39,12 +39,18 @@ std::vector<shown_design> shown(std::span<const design* const> designs) {
 
 void append_value(std::string& block, double value, int decimals) {
   block += ',';
-  append_fixed(block, value, decimals);
+  append_column_value(block, value, decimals);
 }
 
-void append_row(std::string& block, double f, int decimals, std::span<const shown_design> designs,
-                table_style style) {
-  append_fixed(block, f, decimals);
+// The frequency's digits after the point, or in exponent form its significant digits.
+struct frequency_digits {
+  int decimals;
+  int significant;
+};
+
+void append_row(std::string& block, double f, frequency_digits digits,
+                std::span<const shown_design> designs, table_style style) {
+  append_fixed(block, f, digits.decimals, digits.significant);
   for (const shown_design& s : designs) {
     const design_point p = evaluate(*s.d, f);
     // The response's three columns come first, and in every design.
@@ -93,6 +99,12 @@ int table_frequency_decimals(const grid_range& range) {
                                      : frequency_decimals;
 }
 
+int table_frequency_digits(const grid_range& range) {
+  // Rows a factor 2^(1/n) apart differ by that less one, relative to their size.
+  const double step = std::pow(2.0, 1.0 / range.per_octave) - 1.0;
+  return static_cast<int>(std::fmax(4.0, std::fmin(std::ceil(-std::log10(step)) + 1.0, 17.0)));
+}
+
 std::vector<std::string> table_columns(std::span<const design* const> designs) {
   std::vector<std::string> columns = {std::string(column_name(column::frequency))};
   for (const design* d : designs) {
@@ -106,7 +118,7 @@ std::vector<std::string> table_columns(std::span<const design* const> designs) {
 
 void write_table(const grid_range& range, std::span<const design* const> designs, table_style style,
                  byte_sink& out) {
-  const int decimals = table_frequency_decimals(range);
+  const frequency_digits digits = {table_frequency_decimals(range), table_frequency_digits(range)};
   const std::vector<shown_design> columns = shown(designs);
   std::string block;
   block.reserve(block_size + 4096);
@@ -119,7 +131,7 @@ void write_table(const grid_range& range, std::span<const design* const> designs
   }
   for (std::int64_t k = range.first; k <= range.last; ++k) {
     if (style == table_style::json) block += k == range.first ? "[" : ",\n[";
-    append_row(block, grid_frequency(k, range.per_octave), decimals, columns, style);
+    append_row(block, grid_frequency(k, range.per_octave), digits, columns, style);
     block += style == table_style::json ? "]" : "\n";
     if (block.size() >= block_size) {
       out.write(block);

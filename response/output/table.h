@@ -31,6 +31,9 @@ int decimals_of(column c);
 // differ by the smallest step, and a step of at least one unit in the last digit never
 // rounds two rows alike.
 int table_frequency_decimals(const grid_range& range);
+// The same for a frequency in exponent form (below 1e-4 Hz, or from 1e15 Hz up): the
+// significant digits, four at least, that keep rows a step of the grid apart.
+int table_frequency_digits(const grid_range& range);
 
 // "frequency_hz", then the columns of each design by its number ("level_db_3").
 std::vector<std::string> table_columns(std::span<const design* const> designs);

@@ -156,7 +156,7 @@ std::string driver_lines(const design_circuit& d, double volts) {
 // other beside them, their area and their first pipe resonance.
 std::string vent_line(std::size_t number, const design_vent& v, unit_system system) {
   const auto both = [&](float inches, double metres) {
-    const std::string in = conversation_fixed(inches, 2) + " in";
+    const std::string in = conversation_figure(inches, 2) + " in";
     const std::string mm = fixed_text(from_si(metres, unit::millimetre), 1) + " mm";
     return system == unit_system::conversation ? in + " (" + mm + ")" : mm + " (" + in + ")";
   };

@@ -31,14 +31,9 @@ std::string hz(double value) {
   return frequency_figure(value);
 }
 
-// A box's leakage Q in its legend: two decimals, or where those would make it more than six
-// significant digits (a box without losses, 1e30), six in the general form ("1e+30").
+// A box's leakage Q in its legend, as the conversation's other figures there.
 std::string ql_text(float ql) {
-  if (std::fabs(ql) < 10000.0f) return conversation_fixed(ql, 2);
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(ql),
-                                 std::chars_format::general, 6);
-  return {text, static_cast<std::size_t>(end.ptr - text)};
+  return conversation_figure(ql, 2);
 }
 
 // The ends of the Qtcs that boxes give, in a message.
@@ -188,12 +183,12 @@ std::string text_of(const warning::out_of_range&, const response_request&) {
 
 std::string text_of(const warning::qts_too_high& x, const response_request&) {
   return "a Qts of " + shortest(x.qts) + " is above " +
-         conversation_fixed(static_cast<float>(x.highest), 1) +
+         conversation_figure(static_cast<float>(x.highest), 1) +
          ", too high for a vented box: its formulas' figures mean little";
 }
 
 std::string text_of(const warning::tuned_far& x, const response_request&) {
-  return "it is tuned to " + conversation_fixed(x.fb, 2) + " Hz, " + fixed_text(x.ratio, 2) +
+  return "it is tuned to " + conversation_figure(x.fb, 2) + " Hz, " + fixed_text(x.ratio, 2) +
          " times Fs: so far from the driver's resonance the box's model means little";
 }
 
@@ -388,7 +383,7 @@ std::string upper_name(alignment a) {
 
 // A volume of the conversation's in the system's unit: "0.33 cu ft", "9.35 L".
 std::string design_volume(float cubic_feet, unit_system system) {
-  if (system == unit_system::conversation) return conversation_fixed(cubic_feet, 2) + " cu ft";
+  if (system == unit_system::conversation) return conversation_figure(cubic_feet, 2) + " cu ft";
   return fixed_text(from_si(to_si(static_cast<double>(cubic_feet), unit::cubic_foot), unit::litre),
                     2) +
          " L";
@@ -397,12 +392,12 @@ std::string design_volume(float cubic_feet, unit_system system) {
 std::string legend_of(const design& d, unit_system system) {
   if (d.kind == box_kind::closed) {
     const closed_box_design& c = d.closed;
-    return "closed, Vb " + design_volume(c.vb, system) + ", Qtc " + conversation_fixed(c.qtc, 3) +
-           ", Fc " + conversation_fixed(c.fc, 2) + " Hz, " + (d.filled ? "filled" : "unfilled");
+    return "closed, Vb " + design_volume(c.vb, system) + ", Qtc " + conversation_figure(c.qtc, 3) +
+           ", Fc " + conversation_figure(c.fc, 2) + " Hz, " + (d.filled ? "filled" : "unfilled");
   }
   const std::string kind = d.named ? "vented " + upper_name(*d.named) : "vented";
   // The box's tuning as built, which the formulas' Fb, for comparison, need not be.
-  return kind + ", Vb " + design_volume(d.vb, system) + ", Fb " + conversation_fixed(*d.fb, 2) +
+  return kind + ", Vb " + design_volume(d.vb, system) + ", Fb " + conversation_figure(*d.fb, 2) +
          " Hz as built, Ql " + ql_text(d.ql);
 }
 
@@ -425,8 +420,8 @@ std::string report_of(const design& d, const study_driver& driver, unit_system s
   write_vented_figures(report, driver.conversation, d.vented);
   if (d.aligned) report.write(alignment_line(d, driver));
   if (d.tuned_fb) {
-    report.write("# " + name + " tuned to Fb " + conversation_fixed(*d.tuned_fb, 2) +
-                 " Hz instead of the formulas' " + conversation_fixed(d.vented.fb, 2) +
+    report.write("# " + name + " tuned to Fb " + conversation_figure(*d.tuned_fb, 2) +
+                 " Hz instead of the formulas' " + conversation_figure(d.vented.fb, 2) +
                  " Hz: its curve is the tuned box's\n");
   }
   return std::move(report.text);
@@ -444,7 +439,7 @@ std::string volume_text(double cubic_metres, unit_system system) {
 }
 
 std::string vent_length_text(float inches, unit_system system) {
-  if (system == unit_system::conversation) return conversation_fixed(inches, 2) + " in";
+  if (system == unit_system::conversation) return conversation_figure(inches, 2) + " in";
   return fixed_text(from_si(to_si(static_cast<double>(inches), unit::inch), unit::millimetre), 1) +
          " mm";
 }

@@ -49,6 +49,10 @@ class file_replacement {
   bool in_place_ = false;
 };
 
+// Whether `a` and `b` name one existing file, by whatever names (a link, another path):
+// so that an output does not overwrite one of the run's inputs.
+bool same_file(const std::string& a, const std::string& b);
+
 }  // namespace ovantic
 
 #endif  // OVANTIC_DISK_ATOMIC_FILE_H_

@@ -454,6 +454,32 @@ TEST(companion, saves_the_picture_where_its_path_leads) {
   EXPECT_EQ(dir.names().size(), 7u);  // no temporary file left
 }
 
+// A picture whose path names the driver file, by any of its names, would overwrite the
+// file it is made from: refused, and the file kept.
+TEST(companion, refuses_a_picture_in_place_of_its_driver_file) {
+  scratch_dir dir;
+  const fs::path driver = dir.path / "d.toml";
+  const std::string content = "qts = 0.38\nvas = 1.5\nfs = 32\n";
+  std::ofstream(driver) << content;
+  fs::create_symlink("d.toml", dir.path / "link.toml");
+  fs::create_hard_link(driver, dir.path / "hard.toml");
+  for (const std::string name : {"d.toml", "./d.toml", "link.toml", "hard.toml"}) {
+    SCOPED_TRACE(name);
+    const std::string svg = (dir.path / name).lexically_normal().string();
+    const result r =
+        companion({"closed", "--driver", driver.string(), "--qtc", "0.707", "--svg", svg});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, usage_error("--svg '" + svg + "' is the driver file '" + driver.string() +
+                                 "', which the picture would overwrite; give another path"));
+    EXPECT_EQ(read_file(driver), content);
+  }
+  EXPECT_EQ(companion({"closed", "--driver", driver.string(), "--qtc", "0.707", "--svg",
+                       (dir.path / "d.svg").string()})
+                .status,
+            0);
+}
+
 // The picture's temporary file is made beside the picture, not in the working directory:
 // a run from a working directory that is gone still puts the picture in place.
 TEST(companion, makes_the_temporary_file_beside_the_picture) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "disk/atomic_file.h"
 #include "response/command_line/driver_request.h"
 #include "response/command_line/option_values.h"
 #include "response/command_line/options.h"
@@ -282,6 +283,14 @@ response_request request_of(const typed_run& o) {
   r.panels = panels_of(o);
   if (!r.panels.empty() && r.svg_path.empty()) {
     throw usage_error("--panels needs --svg: the panels are the picture's");
+  }
+  // The picture in place of the driver file it was made from would lose the file.
+  if (const std::string* driver_path = o.one("--driver");
+      driver_path != nullptr && r.svg_path != "-" && !r.svg_path.empty() &&
+      same_file(r.svg_path, *driver_path)) {
+    throw usage_error("--svg " + quoted_path(r.svg_path) + " is the driver file " +
+                      quoted_path(*driver_path) +
+                      ", which the picture would overwrite; give another path");
   }
   if (r.svg_path == "-" && o.one("--format") != nullptr) {
     throw usage_error("--svg - writes the picture alone: --format has no table to shape");

@@ -31,8 +31,8 @@ std::string message_of(const options& given) {
   return "";
 }
 
-// Any two Qs give the third by 1/Qts = 1/Qes + 1/Qms; three must agree within 1%, and then
-// make one set in which Qts governs.
+// Any two Qs give the third by 1/Qts = 1/Qes + 1/Qms; three must agree within 3% of the Qts
+// given, and then make one set in which Qts governs.
 TEST(read_driver, makes_the_three_qs_whole_from_any_two) {
   const struct {
     const char *qts, *qes, *qms;
@@ -66,6 +66,17 @@ TEST(read_driver, makes_the_three_qs_whole_from_any_two) {
   const options close = {
       {"--qts", "0.38"}, {"--qes", "0.42"}, {"--qms", "4"}, {"--vas", "2"}, {"--fs", "30"}};
   EXPECT_TRUE(read(close).notes.empty());  // scaled by 0.99976
+  // Qes 0.5 and Qms 2 give Qts 0.4, within 3% of a Qts from 0.4 / 1.03 = 0.388350 to
+  // 0.4 / 0.97 = 0.412371: either side of each end.
+  const struct {
+    const char* qts;
+    bool taken;
+  } ends[] = {{"0.3884", true}, {"0.3883", false}, {"0.4123", true}, {"0.4124", false}};
+  for (const auto& e : ends) {
+    const options given = {
+        {"--qts", e.qts}, {"--qes", "0.5"}, {"--qms", "2"}, {"--vas", "2"}, {"--fs", "30"}};
+    EXPECT_EQ(message_of(given).empty(), e.taken) << e.qts << ": " << message_of(given);
+  }
   const options alone = {{"--qts", "0.4"}, {"--vas", "2"}, {"--fs", "30"}};
   EXPECT_FALSE(read(alone).driver.qes.has_value());
   EXPECT_FALSE(read(alone).any_extra);

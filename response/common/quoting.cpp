@@ -62,7 +62,8 @@ namespace {
 // dozen characters.
 template <typename number>
 std::string shortest_fixed(number value) {
-  if (beyond_fixed(value)) return exponent_form(value);
+  const auto wide = static_cast<double>(value);
+  if (beyond_fixed(wide)) return exponent_form(wide);
   if (value == 0) return "0";  // and -0
   char text[64];
   return {text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr};

@@ -98,7 +98,8 @@ std::string conversation_fixed(float value, int decimals) {
 }
 
 std::string conversation_figure(float value, int decimals) {
-  if (beyond_fixed(value)) return exponent_form(value);
+  const auto wide = static_cast<double>(value);
+  if (beyond_fixed(wide)) return exponent_form(wide);
   std::string text = conversation_fixed(value, decimals);
   if (text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string::npos) {
     text.erase(0, 1);

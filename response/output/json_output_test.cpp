@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/results.h"
+#include "response/output/words.h"
 #include "shell/byte_stream.h"
 
 namespace ovantic {
@@ -116,6 +119,55 @@ TEST(write_json, gives_as_many_values_a_row_as_it_names_columns) {
   EXPECT_EQ(columns, 4u);  // no circuit in the fixture's design: the response alone
   for (const json& row : doc["rows"]) EXPECT_EQ(row.size(), columns);
   EXPECT_EQ(doc["rows"][0][0], 15.625);
+}
+
+// What is not there is said so: a curve without a peak has no peak frequency either, and a
+// run that asks for no limits has none of the driver's limit keys, not even as nulls.
+TEST(write_json, gives_no_figure_for_what_is_not_there) {
+  fixture f = closed_fixture();
+  EXPECT_TRUE(written(f)["designs"][0]["curve"]["peak_hz"].is_null());
+  f.results.designs[0].curve->peak_db = 1.249;
+  f.results.designs[0].curve->peak_hz = 112.2391;
+  EXPECT_EQ(written(f)["designs"][0]["curve"]["peak_hz"], 112.24);
+
+  const auto keys = [](const json& object) {
+    std::vector<std::string> out;
+    for (const auto& item : object.items()) out.push_back(item.key());
+    return out;
+  };
+  EXPECT_EQ(
+      keys(written(f)["driver"]),
+      (std::vector<std::string>{"drive_v", "fs_hz", "le_mh", "name", "notes", "pe_w", "qes", "qms",
+                                "qts", "re_ohm", "sd_cm2", "vas_l", "warnings", "xmax_mm"}));
+  f.request.limits_asked = false;
+  study_driver plain;
+  plain.conversation = f.request.asked.driver.conversation;
+  f.request.asked.driver = plain;
+  EXPECT_EQ(keys(written(f)["driver"]),
+            (std::vector<std::string>{"fs_hz", "name", "notes", "qts", "vas_l", "warnings"}));
+}
+
+// Each design's warnings are in its own object, its vents' too: those of its figures (vents
+// too narrow for the tuning) and those of the table's range (a pipe resonance in it); a
+// design without any has an empty list.
+TEST(write_json, puts_each_designs_warnings_in_its_own_object) {
+  fixture f = closed_fixture();
+  design_result vented;
+  vented.d.kind = box_kind::vented;
+  vented.d.number = 2;
+  vented.d.vb = 1.5f;
+  vented.d.fb = 32.89f;
+  vented.d.ql = 7.0f;
+  const design_warning narrow = warning::vents_too_narrow{0.5f, -0.07f};
+  const design_warning resonance = warning::vents_resonate{1425.0};
+  vented.d.warnings = {narrow};
+  vented.range_warnings = {resonance};
+  f.results.designs.push_back(vented);
+  const json doc = written(f);
+  ASSERT_EQ(doc["designs"].size(), 2u);
+  EXPECT_EQ(doc["designs"][0]["warnings"], json::array());
+  EXPECT_EQ(doc["designs"][1]["warnings"],
+            json({warning_text(narrow, f.request), warning_text(resonance, f.request)}));
 }
 
 }  // namespace

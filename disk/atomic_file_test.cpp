@@ -37,7 +37,7 @@ struct umask_for_scope {
 
 file_error replace(const fs::path& target, std::string_view data) {
   file_replacement replacement;
-  if (const file_error e = replacement.prepare(target, data)) return e;
+  if (file_error e = replacement.prepare(target, data)) return e;
   return replacement.commit();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <variant>
 
 #include "engine/designs.h"
@@ -20,14 +21,15 @@ design closed_of(float vb) {
 }
 
 // A vented design of the conversation's for 0.4, 2 cu ft and 30 Hz, with `count` vents of
-// `diameter_in`.
-design vented_of(float diameter_in, int count) {
+// `diameter_in`, tuned to `fb` where one is given.
+design vented_of(float diameter_in, int count, std::optional<float> fb = std::nullopt) {
   study s;
   s.driver.conversation = {{}, 0.4f, 2.0f, 30.0f};
   s.groups.push_back({});
   s.groups[0].kind = box_kind::vented;
   s.groups[0].vents.diameter_in = diameter_in;
   s.groups[0].vents.count = count;
+  s.groups[0].fb = fb;
   return make_designs(s).at(0);
 }
 
@@ -103,6 +105,37 @@ TEST(build_for, fits_the_vents_or_finds_what_would_fit) {
   };
   EXPECT_TRUE(fit_at(widest));
   EXPECT_FALSE(fit_at(widest + 1e-6));
+}
+
+// A box tuned to a chosen Fb has vents cut for that tuning, and what would fit is worked out
+// at it, not at the formulas' Fb (28.74 Hz here). By the vent formula, in litres and
+// millimetres, each of N vents of diameter D is L = 2360 N D^2 / (V Fb^2) - 0.74 D long, and
+// needs L + D of depth: in a 400 mm deep box (given, so that the vents' own room does not
+// change it) the widest three vents that fit solve k D^2 + 0.26 D = 400 with
+// k = 2360 x 3 / (V Fb^2), and of 2 in vents one fits (262 mm) but two do not (510 mm).
+TEST(build_for, fits_the_vents_at_the_chosen_tuning) {
+  const float fb = 20.0f;
+  const design tuned = vented_of(2.0f, 3, fb);
+  ASSERT_EQ(tuned.fb, fb);
+  ASSERT_GT(std::fabs(tuned.vented.fb - fb), 5.0f);
+  ASSERT_TRUE(tuned.vent.has_value());
+  const double litres = static_cast<double>(tuned.vb) * 28.321;
+  const double per_vent = 2360.0 / (litres * static_cast<double>(fb * fb));  // per mm
+  const double diameter_mm = 50.8;
+  EXPECT_NEAR(tuned.vent->length * 1e3,
+              3.0 * per_vent * diameter_mm * diameter_mm - 0.74 * diameter_mm, 1e-3);
+
+  study_build b;
+  b.height = 0.4;
+  b.depth = 0.4;
+  const design_build build = build_for(b, tuned);
+  ASSERT_TRUE(build.fit.has_value());
+  EXPECT_FALSE(build.fit->fits);
+  const double k = 3.0 * per_vent;
+  const double widest_mm = (-0.26 + std::sqrt(0.26 * 0.26 + 4.0 * k * 400.0)) / (2.0 * k);
+  ASSERT_TRUE(build.fit->largest_diameter.has_value());
+  EXPECT_NEAR(*build.fit->largest_diameter * 1e3, widest_mm, 1e-3);  // 36.76 mm
+  EXPECT_EQ(build.fit->fewer_vents, 1);
 }
 
 // A box the given dimensions cannot hold, or boards thicker than the box is narrow, end the

@@ -4,10 +4,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <string>
 
 #include "closed_box/closed_box_calc.h"
+#include "engine/designs.h"
 
 namespace ovantic {
 namespace {
@@ -115,6 +117,96 @@ TEST(read_curve, reports_the_last_rise_and_the_dip_of_a_sagging_curve) {
     const double freq = *f.minus_3db_hz * std::exp2(i / 40.0);
     EXPECT_GE(level_db(m, freq), half) << freq;
   }
+}
+
+// A rise is a peak from half the last digit that a level prints with: a closed box peaks at
+// Q^2 / sqrt(Q^2 - 1/4) in magnitude, 10 log10(Q^4 / (Q^2 - 1/4)) dB, which is 0.0005 dB at
+// Q 0.71093. Just below that the rise prints as 0.000 and is no peak; just above it is one,
+// and one that prints as 0.001 shows.
+TEST(read_curve, takes_a_rise_as_a_peak_from_half_the_last_printed_digit) {
+  const struct {
+    double qtc;
+    bool peak;
+  } cases[] = {
+      {0.7072, false},  // 3.0e-7 dB
+      {0.7109, false},  // 0.000492 dB
+      {0.7110, true},   // 0.000518 dB
+      {0.7125, true},   // 0.000988 dB, printed 0.001
+  };
+  for (const auto& c : cases) {
+    const double q2 = c.qtc * c.qtc;
+    const double rise = 10.0 * std::log10(q2 * q2 / (q2 - 0.25));
+    const curve_figures figures = read_curve(closed_box_model(50.0, c.qtc));
+    ASSERT_EQ(figures.peak_db.has_value(), c.peak) << "qtc " << c.qtc << ": rise " << rise;
+    if (c.peak) {
+      EXPECT_NEAR(*figures.peak_db, rise, 1e-9) << "qtc " << c.qtc;
+    }
+  }
+  EXPECT_EQ(printed(*read_curve(closed_box_model(50.0, 0.7125)).peak_db, 3), "0.001");
+}
+
+// A classical alignment's polynomial gives its own rise above 0 dB; its box's curve, of the
+// conversation's 32-bit volume and tuning, shows that rise as a peak only from 0.0005 dB, so
+// that an alignment whose rise prints as 0.000 dB has no peak line either.
+TEST(read_curve, shows_an_alignments_own_rise_as_a_peak_only_from_the_least) {
+  const struct {
+    alignment named;
+    float qts;
+    bool peak;
+  } cases[] = {
+      {alignment::sbb4, 0.3725f, false},  // 4.4e-6 dB
+      {alignment::sbb4, 0.375f, true},    // 0.00154 dB
+      {alignment::qb3, 0.41f, false},     // 0.000141 dB
+      {alignment::qb3, 0.4125f, true},    // 0.000637 dB
+      {alignment::c4, 0.4275f, false},    // 0.000460 dB
+      {alignment::c4, 0.43f, true},       // 0.000684 dB
+  };
+  for (const auto& c : cases) {
+    study s;
+    s.driver.conversation = {{}, c.qts, 2.0f, 30.0f};
+    s.groups.push_back({});
+    s.groups[0].kind = box_kind::vented;
+    s.groups[0].designs = {{design_by::alignment, 0.0f, c.named}};
+    const design d = make_designs(s).at(0);
+    const std::string name(alignment_name(c.named));
+    ASSERT_TRUE(d.aligned && d.model) << name << " " << c.qts;
+    const double rise = d.aligned->peak_db;
+    ASSERT_GT(rise, 0.0) << name << " " << c.qts;
+    const curve_figures figures = read_curve(*d.model);
+    ASSERT_EQ(rise >= 0.0005, c.peak) << name << " " << c.qts << ": rise " << rise;
+    ASSERT_EQ(figures.peak_db.has_value(), c.peak) << name << " " << c.qts << ": rise " << rise;
+    if (c.peak) {
+      EXPECT_NEAR(*figures.peak_db, rise, 1e-6) << name << " " << c.qts;
+    }
+  }
+}
+
+// A curve that is still below half power at the top of the scan has reached no pass band: it
+// has no -3 dB point, however it rose on the way. A resonance of Q 5 at c = 2048 f0 on a
+// high-pass whose corner b = 10^4 f0 lies above the scan's top, 4096 f0:
+// G = p^2 / (p^2 + c p / Q + c^2) * p^2 / ((p + a)(p + b)), with a b c^2 = 1. At c |G| is
+// Q c / sqrt(c^2 + b^2), 0.026 dB; at the top the resonance lifts it by only 1.31 against
+// 0.379 of the corner, to -6 dB.
+TEST(read_curve, gives_no_minus_3db_point_below_half_power_at_the_top) {
+  const double c = 2048.0, q = 5.0, b = 1e4, a = 1.0 / (b * c * c);
+  high_pass m;
+  m.order = 4;
+  m.f0 = 1.0;
+  m.d = {1.0, c * c * (a + b) + c / q * a * b, c * c + c / q * (a + b) + a * b, c / q + a + b, 1.0};
+  const auto factored = [&](double w) {
+    const std::complex<double> p(0.0, w);
+    return 20.0 *
+           std::log10(std::abs(p * p / (p * p + c / q * p + c * c) * p * p / ((p + a) * (p + b))));
+  };
+  EXPECT_NEAR(factored(c), 20.0 * std::log10(q * c / std::hypot(c, b)), 1e-9);
+  EXPECT_NEAR(level_db(m, c), factored(c), 1e-9);
+  EXPECT_NEAR(level_db(m, 4096.0), factored(4096.0), 1e-9);
+  EXPECT_GT(level_db(m, c), half_power_db());
+  EXPECT_LT(level_db(m, 4096.0), half_power_db() - 2.0);
+  const curve_figures figures = read_curve(m);
+  ASSERT_TRUE(figures.finite);
+  EXPECT_FALSE(figures.minus_3db_hz.has_value()) << figures.minus_3db_hz.value_or(0.0);
+  EXPECT_FALSE(figures.dip.has_value());
 }
 
 }  // namespace

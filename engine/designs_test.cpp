@@ -99,6 +99,52 @@ TEST(make_designs, takes_designs_up_to_the_limit) {
   EXPECT_TRUE(failure_of(vented).has_value());
 }
 
+// A vented group with no design makes the conversation's alignment, one design that counts
+// toward the limit like any other.
+TEST(make_designs, counts_a_bare_vented_group_toward_the_limit) {
+  study s = closed_study(std::vector<float>(max_designs - 1, 1.0f));
+  s.groups.push_back({});
+  s.groups.back().kind = box_kind::vented;
+  const auto designs = make_designs(s);
+  ASSERT_EQ(designs.size(), 16u);
+  EXPECT_EQ(designs.back().kind, box_kind::vented);
+
+  s.groups[0].designs.push_back({design_by::qtc, 1.0f});
+  const auto too_many = failure_of(s);
+  ASSERT_TRUE(too_many && std::holds_alternative<failure::too_many_designs>(*too_many));
+  EXPECT_EQ(std::get<failure::too_many_designs>(*too_many).count, 17u);
+}
+
+// A tuning more than four times Fs, or less than a quarter of it, is warned of with its
+// ratio to Fs; one just inside either bound is not.
+TEST(make_designs, warns_of_a_tuning_far_from_resonance_either_way) {
+  const struct {
+    float fb;
+    bool warned;
+  } cases[] = {
+      {7.4f, true},     // 0.247 Fs
+      {7.6f, false},    // 0.253 Fs
+      {30.0f, false},   // at Fs
+      {119.0f, false},  // 3.97 Fs
+      {121.0f, true},   // 4.03 Fs
+  };
+  for (const auto& c : cases) {
+    study s = closed_study({});
+    s.groups[0].kind = box_kind::vented;
+    s.driver.conversation = {{}, 0.4f, 2.0f, 30.0f};
+    s.groups[0].fb = c.fb;
+    const std::vector<design_warning> warnings = make_designs(s).at(0).warnings;
+    const warning::tuned_far* far = nullptr;
+    for (const design_warning& w : warnings) {
+      if (const auto* x = std::get_if<warning::tuned_far>(&w)) far = x;
+    }
+    ASSERT_EQ(far != nullptr, c.warned) << c.fb;
+    if (far == nullptr) continue;
+    EXPECT_EQ(far->fb, c.fb);
+    EXPECT_NEAR(far->ratio, static_cast<double>(c.fb) / 30.0, 1e-6) << c.fb;
+  }
+}
+
 // A tuning given for the group replaces the formulas' Fb in the curve, and the design keeps
 // both.
 TEST(make_designs, tunes_a_vented_box_to_the_chosen_frequency) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 #include "acoustics/driver.h"
@@ -133,6 +134,48 @@ TEST(read_limits, reads_a_vented_boxs_two_impedance_peaks_and_its_vents) {
     const double ratio = 17.0 / f.peak_vent_speed->value;
     EXPECT_NEAR(f.vent_limit_power_w->value, nominal_power * ratio * ratio, 1e-9) << c.vb;
   }
+}
+
+// With the voice coil's inductance the impedance rises again well above resonance, so that
+// its least value there, the figure a builder takes for the nominal impedance, is a true
+// minimum above the highest peak; far below resonance it falls towards Re, lower still, and
+// a vented box's dips near its tuning between its peaks, which is a figure of its own. The
+// closed box's is held against Re + j w Le + Re (Qmc / Qec) / (1 + j Qmc (f / Fc - Fc / f)),
+// with Qec = Qes Fc / Fs and 1 / Qmc = 1 / Qtc - 1 / Qec, on a fine scan above Fc.
+TEST(read_limits, finds_the_impedance_minimum_above_the_highest_peak_from_far_below) {
+  const grid_range range = grid_for(1.0, 20000.0, 24);
+  design_circuit closed = closed_box(55.0, 0.707);
+  closed.driver.le = 0.001;
+  const limit_figures c = read_limits(closed, range);
+  ASSERT_EQ(c.impedance_peaks.size(), 1u);
+  ASSERT_TRUE(c.impedance_minimum.has_value());
+  const double qec = woofer.qes * 55.0 / woofer.fs, qmc = 1.0 / (1.0 / 0.707 - 1.0 / qec);
+  const auto z = [&](double f) {
+    const std::complex<double> motional =
+        woofer.re * qmc / qec / std::complex<double>(1.0, qmc * (f / 55.0 - 55.0 / f));
+    return std::abs(woofer.re + std::complex<double>(0.0, two_pi * f * 0.001) + motional);
+  };
+  double least = HUGE_VAL, least_at = 0.0;
+  for (int i = 0; i <= 100000; ++i) {
+    const double f = 55.0 * std::pow(100.0, i / 100000.0);
+    if (z(f) < least) least = z(f), least_at = f;
+  }
+  EXPECT_NEAR(c.impedance_minimum->value, least, 1e-6 * least);
+  EXPECT_NEAR(c.impedance_minimum->hz, least_at, 0.01 * least_at);
+  EXPECT_GT(c.impedance_minimum->hz, 2.0 * c.impedance_peaks[0].hz);
+  EXPECT_GT(c.impedance_minimum->value, z(1.0));  // above what the bottom of the range has
+
+  // A long coil of 6 mH in a vented box of few losses: the dip at the tuning is lower than
+  // the minimum above the upper peak, so that only where each lies tells them apart.
+  design_circuit vented = vented_box_of(0.080, 25.0, 100.0, 0.002);
+  vented.driver.le = 0.006;
+  const limit_figures v = read_limits(vented, range);
+  ASSERT_EQ(v.impedance_peaks.size(), 2u);
+  ASSERT_TRUE(v.impedance_minimum.has_value() && v.impedance_minimum_between.has_value());
+  ASSERT_LT(v.impedance_minimum_between->value, v.impedance_minimum->value);
+  EXPECT_GT(v.impedance_minimum->hz, v.impedance_peaks[1].hz);
+  EXPECT_GT(v.impedance_minimum_between->hz, v.impedance_peaks[0].hz);
+  EXPECT_LT(v.impedance_minimum_between->hz, v.impedance_peaks[1].hz);
 }
 
 // A value that is not finite at a grid point ends the reading there, with its frequency.

@@ -30,5 +30,29 @@ TEST(require_finite_responses, names_the_first_design_that_is_not_finite) {
   EXPECT_NO_THROW(require_finite_responses({designs[0]}, grid_for(10.0, 1000.0, 4)));
 }
 
+// By default the table starts at a quarter of the lowest -3 dB figure, and a dip's first rise
+// to half power is one: a big box with few losses tuned low rises to half power near its
+// tuning, sags, and stays within 3 dB only far above, while its formulas' F3 lies above that
+// first rise too.
+TEST(work_out, starts_the_default_range_a_quarter_below_a_dips_first_rise) {
+  study s;
+  s.driver.conversation = {{}, 0.38f, 2.0f, 30.0f};
+  s.groups.push_back({});
+  s.groups[0].kind = box_kind::vented;
+  s.groups[0].designs = {{design_by::volume, 10.0f}};
+  s.groups[0].ql = 100.0f;
+  s.groups[0].fb = 12.0f;
+  const study_results r = work_out(s);
+  ASSERT_EQ(r.designs.size(), 1u);
+  const design_result& d = r.designs[0];
+  ASSERT_TRUE(d.curve && d.curve->dip && d.curve->minus_3db_hz);
+  const double first_rise = d.curve->dip->first_rise_hz;  // 11.05 Hz
+  EXPECT_NEAR(level_db(*d.d.model, first_rise), half_power_db(), 1e-9);
+  ASSERT_LT(first_rise, d.d.f3_hz);               // 13.42 Hz
+  ASSERT_LT(first_rise, *d.curve->minus_3db_hz);  // 61.3 Hz
+  EXPECT_LE(grid_frequency(r.range.first, r.range.per_octave), first_rise / 4.0);
+  EXPECT_GT(grid_frequency(r.range.first + 1, r.range.per_octave), first_rise / 4.0);
+}
+
 }  // namespace
 }  // namespace ovantic

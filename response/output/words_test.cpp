@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/designs.h"
+
 namespace ovantic {
 namespace {
 
@@ -66,6 +68,32 @@ TEST(words, say_how_to_write_a_bare_number_that_was_probably_meant_otherwise) {
   EXPECT_EQ(warning_text(light, response_request{}),
             "its cone's moving mass comes out 7.32 g on 530 cm2, 0.014 g per cm2, where cones "
             "weigh 0.03 to 3 g per cm2");
+}
+
+// An alignment's note says its own curve rises only where the rise shows in the three
+// decimals it is printed with: a QB3 box's rise of 0.000141 dB does not, one of 0.000637 dB
+// prints as 0.001.
+TEST(words, say_an_alignment_rises_only_where_the_rise_shows) {
+  const struct {
+    float qts;
+    const char* said;
+  } cases[] = {
+      {0.41f, "; the alignment's own curve does not rise above 0 dB\n"},
+      {0.4125f, "; the alignment's own curve peaks 0.001 dB above 0\n"},
+  };
+  for (const auto& c : cases) {
+    study s;
+    s.driver.conversation = {{}, c.qts, 2.0f, 30.0f};
+    s.groups.push_back({});
+    s.groups[0].kind = box_kind::vented;
+    s.groups[0].designs = {{design_by::alignment, 0.0f, alignment::qb3}};
+    const design d = make_designs(s).at(0);
+    const std::string report = report_of(d, s.driver, unit_system::conversation);
+    const std::size_t line = report.find("# design 1 alignment QB3: ");
+    ASSERT_NE(line, std::string::npos) << report;
+    const std::string alignment = report.substr(line, report.find('\n', line) + 1 - line);
+    EXPECT_TRUE(alignment.ends_with(c.said)) << alignment;
+  }
 }
 
 }  // namespace

@@ -12,9 +12,10 @@ namespace {
 // beyond them four significant digits in exponent form, whichever function writes them.
 TEST(message_numbers, are_plain_between_1e_4_and_1e15_and_in_exponent_form_beyond) {
   const float largest = std::numeric_limits<float>::max();
+  const auto wide = static_cast<double>(largest);
   EXPECT_EQ(shortest(largest), "3.403e+38");
-  EXPECT_EQ(significant(largest, 6), "3.403e+38");
-  EXPECT_EQ(bound_text(largest, bound_side::upper), "3.402e+38");  // rounded down, inward
+  EXPECT_EQ(significant(wide, 6), "3.403e+38");
+  EXPECT_EQ(bound_text(wide, bound_side::upper), "3.402e+38");  // rounded down, inward
   EXPECT_EQ(shortest(1e-45f), "1.401e-45");
   EXPECT_EQ(shortest(0.00009999), "9.999e-05");
   const struct {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ TEST(append_fixed, rounds_to_fixed_digits_and_drops_the_sign_of_zero) {
       {1e20, 1, "1.000e+20"},
       {-3.4028234663852886e38, 2, "-3.403e+38"},
       {0.0, 2, "0.00"},
-      {INFINITY, 2, "inf"},
+      {std::numeric_limits<double>::infinity(), 2, "inf"},
   };
   for (const auto& c : cases) EXPECT_EQ(fixed_text(c.value, c.decimals), c.text) << c.value;
 }

@@ -98,6 +98,21 @@ std::vector<std::string> big_run(const std::string& svg) {
           "1000",   "--svg",        svg};
 }
 
+// A run whose picture alone takes megabytes, sixteen designs in every panel over a fine
+// grid: beyond what loading the program takes by more than the steps of a memory limit.
+std::vector<std::string> hungry_run(const std::string& svg) {
+  return {
+      "--qts",  "0.35",   "--qes",
+      "0.4",    "--re",   "6",
+      "--sd",   "220",    "--xmax",
+      "5",      "--pe",   "80",
+      "--vas",  "3",      "--fs",
+      "25",     "--from", "1",
+      "--to",   "20000",  "--points-per-octave",
+      "1000",   "--svg",  svg,
+      "closed", "--qtc",  "0.5,0.55,0.6,0.65,0.7,0.75,0.8,0.85,0.9,0.95,1,1.05,1.1,1.15,1.2,1.25"};
+}
+
 std::vector<std::string> small_run(const std::string& svg) {
   return {"closed", "--qts", "0.35", "--vas", "3", "--fs", "25", "--qtc", "1", "--svg", svg};
 }
@@ -235,7 +250,7 @@ TEST(companion_cut_short, by_memory_that_runs_out_says_so_in_one_line) {
     const fs::path target = dir.old_file("response.svg");
     captured err;
     const descriptor null(open("/dev/null", O_WRONLY | O_CLOEXEC));
-    const pid_t pid = start(big_run(target), null.fd, err.file.fd, [megabytes] {
+    const pid_t pid = start(hungry_run(target), null.fd, err.file.fd, [megabytes] {
       const rlimit space{megabytes << 20, megabytes << 20};
       setrlimit(RLIMIT_AS, &space);
     });

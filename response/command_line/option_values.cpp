@@ -17,8 +17,8 @@ namespace ovantic {
 float parse_quantity(std::string_view option, std::string_view text) {
   // In the option's own unit, which it may name; a bare number's value, which parse_measure
   // has checked to round to a float above zero.
-  const option_spec* spec = find_any_option(option);
-  return store(parse_measure(option, text, spec != nullptr ? spec->default_unit : unit::none));
+  const option_spec* found = find_any_option(option);
+  return store(parse_measure(option, text, found != nullptr ? found->default_unit : unit::none));
 }
 
 std::vector<std::string_view> split_list(std::string_view option, std::string_view text) {

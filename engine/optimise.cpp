@@ -383,7 +383,37 @@ std::optional<searched_design> vented_candidate(const search_study& s, double vb
   return vented_design(s, u, box, vb, fb, vents, diameter, why);
 }
 
-search_result search(const search_study& s) {
+std::vector<limit_headroom> headroom_of(const search_study& s, const searched_design& d) {
+  const search_setup u = setup_of(s);
+  const circuit_kernel kernel =
+      d.kind == box_kind::closed
+          ? circuit_kernel::closed(u.driver,
+                                   {static_cast<double>(d.fc), static_cast<double>(d.qtc)})
+          : circuit_kernel::vented(u.driver, {d.vb, d.fb.value_or(0.0), static_cast<double>(s.ql)});
+  const scanned_box box = scan_box(kernel, u.grid, u.passband2);
+  const double area = d.kind == box_kind::vented ? vent_area(d.vents, d.vent_diameter) : 0.0;
+  const double power_volts2 = u.limits.power_w * u.driver.re;
+  const double xmax2 = u.limits.xmax * u.limits.xmax;
+  const double flow2 = u.limits.vent_speed * u.limits.vent_speed * area * area;
+  // The least level each limit allows over the passband, squared pressure.
+  double by_power = HUGE_VAL, by_excursion = HUGE_VAL, by_vent = HUGE_VAL;
+  for (const passband_point& p : box.points) {
+    by_power = std::fmin(by_power, p.squares.pressure * power_volts2);
+    by_excursion = std::fmin(by_excursion, p.squares.pressure * xmax2 / p.squares.excursion);
+    if (area > 0.0) by_vent = std::fmin(by_vent, p.squares.pressure * flow2 / p.squares.vent_flow);
+  }
+  const double least = std::fmin(by_power, std::fmin(by_excursion, by_vent));
+  std::vector<limit_headroom> out;
+  const auto add = [&](output_limit limit, double level) {
+    if (limit != d.output.limit) out.push_back({limit, 10.0 * std::log10(level / least)});
+  };
+  add(u.limits.power_limit, by_power);
+  add(output_limit::excursion, by_excursion);
+  if (area > 0.0) add(output_limit::vent, by_vent);
+  return out;
+}
+
+search_result search(const search_study& s, bool keep_feasible) {
   search_result r;
   const search_setup u = setup_of(s);
   const double vas = u.driver.vas, fs = u.driver.fs;
@@ -422,6 +452,7 @@ search_result search(const search_study& s) {
       }
     }
   }
+  if (keep_feasible) r.feasible = feasible;
   r.front = front_of(std::move(feasible));
   return r;
 }

@@ -101,11 +101,12 @@ struct search_result {
   std::size_t candidates = 0;
   std::array<std::size_t, search_rule_count> removed{};  // by search_rule
   std::vector<searched_design> front;
+  std::vector<searched_design> feasible;  // every design that meets the rules, where kept
 };
 
-// The search over `s`'s candidates. Throws a study_error where the driver lacks what the
-// figures need.
-search_result search(const search_study& s);
+// The search over `s`'s candidates, whose driver has Qes and Qms, Re, Sd, Xmax and Pe; with
+// `keep_feasible`, every feasible design besides the front.
+search_result search(const search_study& s, bool keep_feasible = false);
 
 // The figures of one box as the search works them out, for a design given otherwise (an
 // alignment, a box of the command line): each vent set of `s` tried on the vented box,
@@ -143,6 +144,18 @@ std::optional<passband_figures> passband_of(const driver_model& driver,
                                             const circuit_kernel& kernel, double vent_area,
                                             double band_top, const output_limits& limits,
                                             search_rule* why = nullptr);
+
+// How far a limit is from the maximum output: the least, over the passband from F3 to the
+// band top, of the decibels by which the level the limit allows exceeds the maximum output;
+// 0 for the limit that sets it.
+struct limit_headroom {
+  output_limit limit;
+  double db;
+};
+
+// The headroom of design `d` of search `s` in each limit but the one that sets its output:
+// the power's (the rating's or the amplifier's), the excursion's and, vented, the vents'.
+std::vector<limit_headroom> headroom_of(const search_study& s, const searched_design& d);
 
 // The driver's circuit of `driver`, which has Qes and Qms, Re and Sd.
 driver_model circuit_driver(const study_driver& driver);

@@ -151,9 +151,7 @@ void set_keys(searched_design& d) {
 
 // The inside's depth for a gross volume, in the build's shape; NaN where none.
 double inside_depth(const study_build& b, double gross) {
-  const std::optional<box_dimensions> inside =
-      b.height || b.width || b.depth ? dimensions_from_two(gross, {b.height, b.width, b.depth})
-                                     : dimensions_for_ratio(gross, b.ratio);
+  const std::optional<box_dimensions> inside = inside_of(b, gross);
   return inside ? inside->depth : std::nan("");
 }
 
@@ -276,6 +274,11 @@ bool in_front_order(const searched_design& a, const searched_design& b) {
 }
 
 }  // namespace
+
+std::optional<box_dimensions> inside_of(const study_build& b, double gross) {
+  return b.height || b.width || b.depth ? dimensions_from_two(gross, {b.height, b.width, b.depth})
+                                        : dimensions_for_ratio(gross, b.ratio);
+}
 
 std::string_view output_limit_name(output_limit limit) {
   switch (limit) {

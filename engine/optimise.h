@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "acoustics/box.h"
 #include "acoustics/circuit_squares.h"
 #include "engine/study.h"
 
@@ -156,6 +157,9 @@ struct limit_headroom {
 // The headroom of design `d` of search `s` in each limit but the one that sets its output:
 // the power's (the rating's or the amplifier's), the excursion's and, vented, the vents'.
 std::vector<limit_headroom> headroom_of(const search_study& s, const searched_design& d);
+
+// The inside that holds `gross` in the build's shape: its ratio, or the two sides given.
+std::optional<box_dimensions> inside_of(const study_build& b, double gross);
 
 // The driver's circuit of `driver`, which has Qes and Qms, Re and Sd.
 driver_model circuit_driver(const study_driver& driver);

@@ -234,12 +234,17 @@ search_report report_for(const search_study& s, const search_bounds& bounds) {
   search_report r;
   r.result = search(s);
   for (const searched_design& d : picks_of(r.result.front, bounds)) {
-    r.picks.push_back({d, headroom_of(s, d)});
+    const std::optional<box_dimensions> inside = inside_of(s.build, d.gross);
+    r.picks.push_back(
+        {d, headroom_of(s, d), inside ? cut_list_for(*inside, s.build.wall) : std::nullopt});
   }
-  for (const alignment_box& a : alignment_boxes(s)) {
-    r.alignments.push_back(placed_alignment(s, a));
+  // The kinds searched: a vented alignment on a front of closed boxes alone says nothing.
+  if (s.vented) {
+    for (const alignment_box& a : alignment_boxes(s)) {
+      r.alignments.push_back(placed_alignment(s, a));
+    }
   }
-  r.alignments.push_back(placed_closed(s));
+  if (s.closed) r.alignments.push_back(placed_closed(s));
   for (alignment_place& place : r.alignments) place_on(r.result.front, place);
 
   const searched_design* loudest = nullptr;

@@ -30,6 +30,7 @@ bool within(const searched_design& d, const search_bounds& bounds);
 struct search_pick {
   searched_design design;
   std::vector<limit_headroom> headroom;  // the power's, the excursion's, the vents' (vented)
+  std::optional<cut_list> box;           // in the build's boards; none where they do not fit
 };
 
 // The classical alignment of a box, or the closed box of Qtc 0.707.
@@ -77,7 +78,7 @@ std::vector<searched_design> picks_of(const std::vector<searched_design>& front,
 // Where `d` lies against `front`: on it, or the gains the front offers beyond it.
 void place_on(const std::vector<searched_design>& front, alignment_place& place);
 
-// The whole report of a search.
+// The whole report of a search; the alignments of the kinds it searches.
 search_report report_for(const search_study& s, const search_bounds& bounds);
 
 }  // namespace ovantic

@@ -9,6 +9,7 @@
 #include "response/command_line/command_line.h"
 #include "response/common/response_error.h"
 #include "response/run.h"
+#include "response/search_run.h"
 #include "shell/fd_stream.h"
 
 namespace ovantic {
@@ -23,6 +24,10 @@ void report(fd_sink& errors, const std::string& message) {
 int run(int argc, const char* const* argv, fd_sink& out, fd_sink& errors) {
   try {
     const command_line line = read_command_line(argc, argv);
+    if (line.search) {
+      write_search(*line.search, out, errors);
+      return 0;
+    }
     if (!line.request) {
       out.write(line.text);
       if (out.failed()) {

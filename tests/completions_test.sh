@@ -78,6 +78,11 @@ p=ovantic-response
 # Before a subcommand: the options of the whole run and the subcommands.
 check_among '--help --version --driver --format closed vented' '--qtc --vb --fb' $p ''
 check 'vented' $p v
+# The search is a run of its own: no subcommand follows it, and it follows none.
+check_among '--grid --kinds --vents --filled --driver' 'closed vented optimise --qtc --fb' \
+  $p optimise ''
+check_among 'closed vented' 'optimise --grid' $p closed --qtc 1 ''
+check 'optimise' $p o
 check '--vas --vent-wall --version' $p --v
 check '--qes --qms --qts' $p closedx --q
 # After one: its own options, the whole run's, and the subcommands again.

@@ -75,7 +75,10 @@ check() {
 
 p=ovantic-response
 # Before a subcommand: the options of the whole run, or the subcommands.
-check "$p [] | closed vented" $p ''
+check "$p [] | closed optimise vented" $p ''
+# The search is a run of its own: no subcommand follows it, and it follows none.
+check "optimise [] |" $p optimise ''
+check "closed [v] | vented" $p closed v
 check "$p [--v] | --vas --vent-wall --version" $p --v
 check "$p --driver closed [--q] | --qes --qms --qts" $p --driver closed --q
 # After one: the words of its group alone, and the options it takes.

@@ -94,17 +94,45 @@ std::string usage_error(const std::string& message) {
 TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
   const std::string closed = "closed --qts 0.35 --vas 3 --fs 25 ";
   const std::string vented = "vented --qts 0.4 --vas 2 --fs 30 ";
+  const std::string search =
+      "--qts 0.38 --qes 0.42 --vas 1.48 --fs 32 --re 5.6 --sd 215 --xmax 6 --pe 80 optimise ";
   const struct {
     std::string args;
     std::string message;
   } cases[] = {
-      {"", "a subcommand is required: closed or vented"},
-      {"sealed --qts 0.35", "expected a subcommand, closed or vented, not 'sealed'"},
+      // The search: a run of its own, with a driver of every limit and values of its own.
+      {search + "closed --qtc 1", "optimise is a run of its own: give it without closed or vented"},
+      {closed + "--qtc 1 optimise",
+       "optimise is a run of its own: give it without closed or vented"},
+      {search + "optimise", "optimise is given twice; give it once"},
+      {"--qts 0.38 --vas 1.48 --fs 32 --re 5.6 --pe 80 optimise",
+       "optimise needs --sd, --xmax and two of --qts, --qes and --qms: its figures are the "
+       "driver's limits over each box's passband"},
+      {search + "--from 20",
+       "--from has no place in optimise: its passband is scanned from the band top down to a "
+       "tenth of Fs"},
+      {search + "--drive 2.83",
+       "--drive has no place in optimise: its output is the most each box plays, whatever the "
+       "drive"},
+      {search + "--panels level",
+       "--panels has no place in optimise: its picture has panels of its own"},
+      {search + "--grid 0", "--grid: '0' is not between 1 and 400"},
+      {search + "--vb-span 3:0.2",
+       "--vb-span: '3:0.2' does not run upwards: give the lower end first"},
+      {search + "--fb-span 0.6", "--fb-span: '0.6' is not two ends, LOW:HIGH, such as 0.2:3"},
+      {search + "--kinds open", "--kinds: 'open' is not a kind of box: closed or vented"},
+      {search + "--vents 1,2,3,4,5,6,7,8,9,10 --vent-diameter 1,2,3,4,5,6,7",
+       "--vents and --vent-diameter give 70 sets of vents to try, more than 64"},
+      {search + "--vb 1", "--vb is an option of closed and vented, not of optimise"},
+      {closed + "--qtc 1 --grid 5", "--grid is an option of optimise, not of closed"},
+      {"", "a subcommand is required: closed, vented or optimise"},
+      {"sealed --qts 0.35", "expected a subcommand, closed, vented or optimise, not 'sealed'"},
       {"--qts 0.35 closed",
        "closed needs --vas: the driver's equivalent compliance volume (cu ft, or L, ft3, m3)"},
       {"--qts 0.35 --vas 3 --fs 25 --qtc 1 closed",
        "--qtc is an option of closed: give it after closed"},
-      {closed + "--qtc 1 vented --filled", "--filled is an option of closed, not of vented"},
+      {closed + "--qtc 1 vented --filled",
+       "--filled is an option of closed and optimise, not of vented"},
       {"--fs 25 " + closed + "--qtc 1", "--fs is given twice ('25' and '25'); give it once"},
       {closed + "--qtc 1 --ratio 1:0:1",
        "--ratio: '1:0:1' has a part, '0', that is not a number above zero"},
@@ -137,7 +165,7 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
       {closed + "--qtc 1 --bogus", "unknown option '--bogus'"},
       {closed + "--qtc 1 extra", "unexpected argument 'extra': closed takes options only"},
       {closed + "--qtc 1 -x", "unknown option '-x'"},
-      {vented + "--filled", "--filled is an option of closed, not of vented"},
+      {vented + "--filled", "--filled is an option of closed and optimise, not of vented"},
       {closed + "--qtc 1 --fb 30", "--fb is an option of vented, not of closed"},
       {"closed --qt 0.35 --vas 3 --fs 25 --qtc 1", "unknown option '--qt'; did you mean --qts?"},
       {closed + "--qtc 1 --point-per-octave 3",

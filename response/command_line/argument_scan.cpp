@@ -13,18 +13,20 @@ std::string text(std::string_view s) {
 }
 
 bool is_subcommand(std::string_view word) {
-  return word == "closed" || word == "vented";
+  for (const subcommand_spec& sub : companion_subcommands()) {
+    if (sub.name == word) return true;
+  }
+  return false;
 }
 
 // `place` is a subcommand, or empty for the options of the whole run before the first one.
 [[noreturn]] void unknown(std::string_view place, std::string_view name) {
   if (const option_spec* other = find_any_option(name)) {
-    const std::string owner = other->scope == option_scope::closed   ? "closed"
-                              : other->scope == option_scope::vented ? "vented"
-                                                                     : "closed and vented";
+    const std::string owner(owners_of(other->scope));
+    const bool several = owner.find(" and ") != std::string::npos;
     if (place.empty()) {
       throw usage_error(text(name) + " is an option of " + owner + ": give it after " +
-                        (other->scope == option_scope::groups ? "one of them" : owner));
+                        (several ? "one of them" : owner));
     }
     throw usage_error(text(name) + " is an option of " + owner + ", not of " + text(place));
   }
@@ -105,6 +107,14 @@ scanned_words scan_words(std::span<const std::string_view> words) {
     const std::string place = out.groups.empty() ? "" : out.groups.back().subcommand;
     std::vector<std::string>& into = out.groups.empty() ? out.run : out.groups.back().words;
     if (is_subcommand(word)) {
+      // The search is a run of its own.
+      const bool search = word == "optimise";
+      if (!out.groups.empty() && (search || out.groups.front().subcommand == "optimise")) {
+        throw usage_error(search && out.groups.front().subcommand == "optimise"
+                              ? std::string("optimise is given twice; give it once")
+                              : std::string("optimise is a run of its own: give it without "
+                                            "closed or vented"));
+      }
       // Each group gives at least one design, so that more groups than designs are refused
       // before their options are read.
       if (out.groups.size() == max_designs) {
@@ -120,13 +130,15 @@ scanned_words scan_words(std::span<const std::string_view> words) {
     } else if (word.size() > 1 && word[0] == '-') {
       unknown(place, word);
     } else if (place.empty()) {
-      throw usage_error("expected a subcommand, closed or vented, not " + quoted(word));
+      throw usage_error("expected a subcommand, closed, vented or optimise, not " + quoted(word));
     } else {
       throw usage_error("unexpected argument " + quoted(word) + ": " + place +
                         " takes options only");
     }
   }
-  if (out.groups.empty()) throw usage_error("a subcommand is required: closed or vented");
+  if (out.groups.empty()) {
+    throw usage_error("a subcommand is required: closed, vented or optimise");
+  }
   return out;
 }
 

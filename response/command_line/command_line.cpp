@@ -8,6 +8,7 @@
 #include "response/command_line/argument_scan.h"
 #include "response/command_line/options.h"
 #include "response/command_line/request_reading.h"
+#include "response/command_line/search_reading.h"
 #include "response/command_line/typed_options.h"
 #include "response/common/response_error.h"
 
@@ -26,18 +27,28 @@ constexpr const char* output_notes =
     "2 a usage error. See ovantic-response(1) for the formats, the columns, the model and\n"
     "the warnings.";
 
+constexpr const char* search_notes =
+    "Standard output is, by default, up to 15 designs picked from the front, the classical\n"
+    "alignments placed on it and what binds, as '# ' lines, then the front as a CSV table:\n"
+    "kind, vents, vent_d_mm, vb_l, gross_l, fb_hz, f3_hz, max_spl_db, limit, limit_hz,\n"
+    "vent_len_mm, pipe_hz, depth_mm, peak_db. The driver needs --re, --sd, --xmax, --pe and\n"
+    "two Qs. Exit status: 0 done, 1 output could not be written, 2 a usage error. See\n"
+    "ovantic-response(1) for the search, the picks and the formats.";
+
 constexpr const char* main_notes =
     "Options of the whole run (driver, drive, build, table, picture, format) may come before\n"
     "the subcommands or after one; the options of designs come after their subcommand. Give\n"
     "closed and vented, each as often as wanted, to see their designs side by side, numbered\n"
-    "in command-line order. Run 'ovantic-response SUBCOMMAND --help' for the options of\n"
-    "closed or vented, and see ovantic-response(1) for the rest.";
+    "in command-line order; or optimise alone, to find which box to build. Run\n"
+    "'ovantic-response SUBCOMMAND --help' for the options of closed, vented or optimise, and\n"
+    "see ovantic-response(1) for the rest.";
 
-// Declares the options that `place` takes ("closed", "vented", or "" for the whole run's),
-// bound to `o`.
-void add_options(CLI::App& app, std::string_view place, typed_options& o) {
+// Declares the options that `place` takes ("closed", "vented", "optimise", or "" for the
+// whole run's), bound to `o`; for the help, not those that the place refuses.
+void add_options(CLI::App& app, std::string_view place, typed_options& o, bool for_help = false) {
   for (const option_spec& entry : companion_options()) {
     if (!takes(entry, place)) continue;
+    if (for_help && place == "optimise" && unused_by_search(entry.name)) continue;
     const std::string name(entry.name);
     if (entry.arity == option_arity::flag) {
       app.add_flag(name, o.flags[name], std::string(entry.help));
@@ -92,8 +103,8 @@ std::string help_text(std::span<const std::string_view> words) {
   std::size_t i = 0;
   for (const subcommand_spec& entry : companion_subcommands()) {
     CLI::App* sub = app.add_subcommand(std::string(entry.name), std::string(entry.help));
-    add_options(*sub, entry.name, also_unused[i++]);
-    sub->footer(output_notes);
+    add_options(*sub, entry.name, also_unused[i++], true);
+    sub->footer(entry.name == "optimise" ? search_notes : output_notes);
   }
   // The help of the first subcommand on the command line, or the program's.
   for (const std::string_view word : words) {
@@ -119,9 +130,9 @@ bool asks_for(std::span<const std::string_view> words, std::string_view a, std::
 command_line read_command_line(int argc, const char* const* argv) {
   const std::vector<std::string_view> words(argv + 1, argv + argc);
   if (asks_for(words, "--version", "--version")) {
-    return {std::nullopt, std::string(program_name) + " " + OVANTIC_VERSION + "\n"};
+    return {std::nullopt, std::nullopt, std::string(program_name) + " " + OVANTIC_VERSION + "\n"};
   }
-  if (asks_for(words, "--help", "-h")) return {std::nullopt, help_text(words)};
+  if (asks_for(words, "--help", "-h")) return {std::nullopt, std::nullopt, help_text(words)};
   const scanned_words scanned = scan_words(words);
   typed_run typed;
   parse_place("", scanned.run, typed.run);
@@ -129,7 +140,8 @@ command_line read_command_line(int argc, const char* const* argv) {
     typed.groups.emplace_back(group.subcommand, typed_options{});
     parse_place(group.subcommand, group.words, typed.groups.back().second);
   }
-  return {request_of(typed), {}};
+  if (typed.groups.front().first == "optimise") return {std::nullopt, search_request_of(typed), {}};
+  return {request_of(typed), std::nullopt, {}};
 }
 
 }  // namespace ovantic

@@ -5,16 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "response/common/program.h"
 #include "response/common/request.h"
+#include "response/common/search_request.h"
 
 namespace ovantic {
 
-inline constexpr const char* program_name = "ovantic-response";
-
-// What a command line asks for: a run, or a text for standard output (the help, the
-// version) and nothing else.
+// What a command line asks for: a run of closed and vented designs, a search, or a text
+// for standard output (the help, the version) and nothing else.
 struct command_line {
   std::optional<response_request> request;
+  std::optional<search_request> search;
   std::string text;
 };
 

@@ -1,5 +1,6 @@
 #include "response/command_line/completions.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ovantic {
@@ -143,6 +144,16 @@ std::string subcommand_pattern() {
     pattern += single_quoted(name);
   }
   return pattern;
+}
+
+// The subcommands that may follow in `place`: every one before the first; none after the
+// search, a run of its own; after closed or vented, those two.
+std::vector<std::string_view> following(std::string_view place) {
+  std::vector<std::string_view> names;
+  for (const std::string_view name : subcommand_names()) {
+    if (place.empty() || (place != "optimise" && name != "optimise")) names.push_back(name);
+  }
+  return names;
 }
 
 // The places of a command line: "" before the first subcommand, then each subcommand.
@@ -291,7 +302,7 @@ _ovantic_response()
     (( COMP_CWORD > 0 )) && prev=${COMP_WORDS[COMP_CWORD-1]}
     COMPREPLY=()
     _ovantic_response_value && return 0
-    local group given options word offered=()
+    local group given options subcommands word offered=()
     _ovantic_response_words
     case $group in
 )";
@@ -348,11 +359,10 @@ std::string bash_place_cases(const std::vector<const option_spec*>& options) {
   for (const std::string_view place : places()) {
     cases += "        " + single_quoted(place) + ")\n            options=";
     cases += single_quoted(joined(options_of(options, place), " ", plain_name));
+    cases += "\n            subcommands=" + single_quoted(escaped_words(following(place)));
     cases += "\n            ;;\n";
   }
-  return cases +
-         "    esac\n    local subcommands=" + single_quoted(escaped_words(subcommand_names())) +
-         "\n";
+  return cases + "    esac\n";
 }
 
 // ---- zsh
@@ -519,10 +529,14 @@ std::string zsh_word_list(std::string_view name, const std::vector<const option_
   return "  local -a " + std::string(name) + "=( " + joined(options, " ", plain_name) + " )\n";
 }
 
-std::string zsh_subcommand_list() {
+// The subcommands that may follow in `place`, each with its help, one a line.
+std::string zsh_subcommand_list(std::string_view place, std::string_view indent) {
   std::string list;
   for (const subcommand_spec& sub : companion_subcommands()) {
-    list += "    " + single_quoted(zsh_message(sub.name) + ":" + std::string(sub.help)) + "\n";
+    const std::vector<std::string_view> names = following(place);
+    if (std::find(names.begin(), names.end(), sub.name) == names.end()) continue;
+    list += std::string(indent) +
+            single_quoted(zsh_message(sub.name) + ":" + std::string(sub.help)) + "\n";
   }
   return list;
 }
@@ -541,7 +555,9 @@ std::string zsh_place_cases(const std::vector<const option_spec*>& options) {
   std::string cases;
   for (const std::string_view place : places()) {
     cases += "    (" + single_quoted(place) + ")\n      names=( ";
-    cases += joined(options_of(options, place), " ", plain_name) + " )\n      ;;\n";
+    cases += joined(options_of(options, place), " ", plain_name) + " )\n";
+    cases +=
+        "      subcommands=(\n" + zsh_subcommand_list(place, "        ") + "      )\n      ;;\n";
   }
   return cases;
 }
@@ -569,7 +585,7 @@ std::string zsh_completion(std::span<const option_spec> options) {
   script += zsh_group_tail;
   script += zsh_word_list("whole", those(completed, once_in_run));
   script += zsh_given_body;
-  script += zsh_subcommand_list();
+  script += zsh_subcommand_list("", "    ");
   script += zsh_words_start;
   script += zsh_word_list("valued", those(completed, takes_value));
   script += zsh_words_middle;

@@ -22,7 +22,7 @@ using testing::lines_of;
 using testing::words_of;
 
 // The places of a command line: before the first subcommand, then after each.
-constexpr const char* places[] = {"", "closed", "vented"};
+constexpr const char* places[] = {"", "closed", "vented", "optimise"};
 
 // Whether `place` takes `o`, read from its scope alone.
 bool in_scope(const option_spec& o, std::string_view place) {
@@ -30,11 +30,17 @@ bool in_scope(const option_spec& o, std::string_view place) {
     case option_scope::both:
       return true;
     case option_scope::groups:
-      return !place.empty();
+      return place == "closed" || place == "vented";
     case option_scope::closed:
       return place == "closed";
     case option_scope::vented:
       return place == "vented";
+    case option_scope::optimise:
+      return place == "optimise";
+    case option_scope::closed_optimise:
+      return place == "closed" || place == "optimise";
+    case option_scope::vented_optimise:
+      return place == "vented" || place == "optimise";
   }
   return false;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/optimise.h"
 #include "engine/study.h"
 #include "response/common/quoting.h"
 
@@ -45,6 +46,18 @@ std::string points_per_octave() {
 std::string conversation_units() {
   return "conversation";
 }
+std::string grid_points() {
+  return std::to_string(default_grid);
+}
+std::string vb_span() {
+  return shortest(default_vb_from) + ":" + shortest(default_vb_to);
+}
+std::string fb_span() {
+  return shortest(default_fb_from) + ":" + shortest(default_fb_to);
+}
+std::string band_top() {
+  return shortest(default_band_top);
+}
 
 constexpr option_spec written_options[] = {
     // The driver.
@@ -76,7 +89,7 @@ constexpr option_spec written_options[] = {
      unit::none, "lr2 bessel butterworth chebyshev"},
     {"--vb", list, groups, "VOLUME", "a box volume (cu ft, or L, ft3, m3); repeat or list",
      unit::cubic_foot},
-    {"--filled", flag, closed, "", "the boxes are filled"},
+    {"--filled", flag, closed_optimise, "", "the boxes are filled"},
     {"--f3", list, vented, "HZ", "a cut-off frequency (Hz); repeat or list", unit::hertz},
     {"--alignment", list, vented, "NAME",
      "a classical alignment, exact for the box's Ql: b4, qb3, sbb4, c4, lr4, bl4, cd4, or all "
@@ -86,7 +99,7 @@ constexpr option_spec written_options[] = {
      unit::hertz},
     {"--ql",
      one,
-     vented,
+     vented_optimise,
      "Q",
      "the box's leakage Q (default {}, a typical box)",
      unit::none,
@@ -94,26 +107,75 @@ constexpr option_spec written_options[] = {
      {},
      leakage_q},
     // The vents.
-    {"--vent-diameter", one, vented, "LENGTH",
-     "the inner diameter of each round vent (inches, or mm, cm, m)", unit::inch},
+    {"--vent-diameter", one, vented_optimise, "LENGTH",
+     "the inner diameter of each round vent (inches, or mm, cm, m); optimise: a list to try "
+     "(default 50mm,63mm,75mm,90mm,110mm,125mm,160mm)",
+     unit::inch},
     {"--vents",
      one,
-     vented,
+     vented_optimise,
      "N",
-     "how many equal vents (default {})",
+     "how many equal vents (default {}); optimise: a list to try (default 1,2,3)",
      unit::none,
      {},
      {},
      vent_count},
     {"--port-speed-limit",
      one,
-     vented,
+     vented_optimise,
      "M/S",
      "the vents' highest air speed before they are heard (default {} m/s)",
      unit::metre_per_second,
      {},
      {},
      vent_speed_limit},
+    // The search.
+    {"--grid",
+     one,
+     optimise,
+     "N",
+     "points of each log grid, of Vb and of Fb, ends included (default {})",
+     unit::none,
+     {},
+     {},
+     grid_points},
+    {"--kinds", one, optimise, "LIST", "the kinds of box to search: closed, vented or both",
+     unit::none, "closed vented"},
+    {"--vb-span",
+     one,
+     optimise,
+     "A:B",
+     "the grid of Vb, from A to B times Vas (default {})",
+     unit::none,
+     {},
+     {},
+     vb_span},
+    {"--fb-span",
+     one,
+     optimise,
+     "A:B",
+     "the grid of Fb, from A to B times Fs (default {})",
+     unit::none,
+     {},
+     {},
+     fb_span},
+    {"--allow-long-vents", flag, optimise, "",
+     "let a vent be longer than the inside is deep (bent, or a slot)"},
+    {"--max-gross", one, optimise, "VOLUME",
+     "pick designs of no more gross volume (cu ft, or L, ft3, m3)", unit::cubic_foot},
+    {"--f3-below", one, optimise, "HZ", "pick designs of no higher F3 (Hz)", unit::hertz},
+    {"--output-above", one, optimise, "DB", "pick designs of no less maximum output (dB)"},
+    {"--amp", one, both, "W", "the amplifier's power into Re (W), where it is below Pe",
+     unit::watt},
+    {"--band-top",
+     one,
+     both,
+     "HZ",
+     "the top of the passband for F3 and the maximum output (default {} Hz)",
+     unit::hertz,
+     {},
+     {},
+     band_top},
     // The build.
     {"--driver-displacement",
      one,
@@ -216,6 +278,9 @@ constexpr subcommand_spec all_subcommands[] = {
     {"vented",
      "vented-box designs: the alignment, or one per volume, cut-off frequency or classical "
      "alignment"},
+    {"optimise",
+     "which box to build: the front of boxes that none beats on gross volume, F3 and "
+     "maximum output, and designs picked from it; a run of its own"},
 };
 
 // The edit distance of two short names, by the usual dynamic programme.
@@ -272,9 +337,43 @@ std::span<const subcommand_spec> companion_subcommands() {
 }
 
 bool takes(const option_spec& option, std::string_view subcommand) {
-  return option.scope == both || (option.scope == groups && !subcommand.empty()) ||
-         (option.scope == closed && subcommand == "closed") ||
-         (option.scope == vented && subcommand == "vented");
+  switch (option.scope) {
+    case both:
+      return true;
+    case groups:
+      return subcommand == "closed" || subcommand == "vented";
+    case closed:
+      return subcommand == "closed";
+    case vented:
+      return subcommand == "vented";
+    case optimise:
+      return subcommand == "optimise";
+    case closed_optimise:
+      return subcommand == "closed" || subcommand == "optimise";
+    case vented_optimise:
+      return subcommand == "vented" || subcommand == "optimise";
+  }
+  return false;
+}
+
+std::string_view owners_of(option_scope scope) {
+  switch (scope) {
+    case both:
+      return "the whole run";
+    case groups:
+      return "closed and vented";
+    case closed:
+      return "closed";
+    case vented:
+      return "vented";
+    case optimise:
+      return "optimise";
+    case closed_optimise:
+      return "closed and optimise";
+    case vented_optimise:
+      return "vented and optimise";
+  }
+  return "";
 }
 
 const option_spec* find_option(std::string_view subcommand, std::string_view name) {

@@ -19,9 +19,18 @@ enum class option_arity {
 };
 
 // Where an option may be given: `both` for an option of the whole run (before the
-// subcommands or after one), `groups` for one of both subcommands' designs (after each),
-// `closed` and `vented` for one of that subcommand alone.
-enum class option_scope { both, groups, closed, vented };
+// subcommands or after one), `groups` for one of the designs of closed and vented (after
+// each), `closed`, `vented` and `optimise` for one of that subcommand alone, and
+// `closed_optimise` and `vented_optimise` for one of a box's that the search takes too.
+enum class option_scope {
+  both,
+  groups,
+  closed,
+  vented,
+  optimise,
+  closed_optimise,
+  vented_optimise
+};
 
 struct option_spec {
   std::string_view name;  // "--qts"
@@ -53,9 +62,12 @@ std::span<const subcommand_spec> companion_subcommands();
 // Every option of the companion, in the order the help lists them.
 std::span<const option_spec> companion_options();
 
-// Whether subcommand `subcommand` ("closed" or "vented", or "" for the part of the command
-// line before the subcommands) takes `option`.
+// Whether subcommand `subcommand` ("closed", "vented" or "optimise", or "" for the part of
+// the command line before the subcommands) takes `option`.
 bool takes(const option_spec& option, std::string_view subcommand);
+
+// The subcommands that take an option of `scope`, in words: "closed and vented", "optimise".
+std::string_view owners_of(option_scope scope);
 
 // The option named `name` ("--qts") that `subcommand` takes, or nullptr.
 const option_spec* find_option(std::string_view subcommand, std::string_view name);

@@ -26,7 +26,7 @@ inline constexpr std::array<int, 3> default_vent_counts = {1, 2, 3};
 inline constexpr std::array<double, 7> default_vent_diameters = {0.050, 0.063, 0.075, 0.090,
                                                                  0.110, 0.125, 0.160};  // m
 // The bounds of a search, so that a run stays bounded.
-inline constexpr int max_grid = 400;
+inline constexpr int max_grid = 100;
 inline constexpr std::size_t max_vent_sets = 64;
 // Points an octave of the passband's scan, from the band top down to a tenth of Fs.
 inline constexpr int scan_points_per_octave = 48;

@@ -116,7 +116,7 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
        "drive"},
       {search + "--panels level",
        "--panels has no place in optimise: its picture has panels of its own"},
-      {search + "--grid 0", "--grid: '0' is not between 1 and 400"},
+      {search + "--grid 0", "--grid: '0' is not between 1 and 100"},
       {search + "--vb-span 3:0.2",
        "--vb-span: '3:0.2' does not run upwards: give the lower end first"},
       {search + "--fb-span 0.6", "--fb-span: '0.6' is not two ends, LOW:HIGH, such as 0.2:3"},

@@ -19,7 +19,6 @@ namespace ovantic {
 
 // The defaults of a search, each written here once.
 inline constexpr int default_grid = 40;
-inline constexpr double default_band_top = 200.0;                    // Hz
 inline constexpr double default_vb_from = 0.2, default_vb_to = 3.0;  // times Vas
 inline constexpr double default_fb_from = 0.6, default_fb_to = 1.6;  // times Fs
 inline constexpr std::array<int, 3> default_vent_counts = {1, 2, 3};

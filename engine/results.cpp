@@ -19,7 +19,8 @@ std::vector<design_result> designs_of(const study& s, span_of_designs& span) {
   std::vector<design_result> out;
   bool any_response = false;
   for (design& d : make_designs(s)) {
-    out.push_back({std::move(d), std::nullopt, std::nullopt, std::nullopt, {}});
+    out.push_back(
+        {std::move(d), std::nullopt, std::nullopt, std::nullopt, {}, std::nullopt, std::nullopt});
     const design& made = out.back().d;
     if (!made.model) continue;
     const curve_figures figures = read_curve(*made.model);
@@ -57,13 +58,35 @@ grid_range range_of(const study_range& asked, const span_of_designs& span) {
   return range;
 }
 
-void read_limit_figures(study_results& r) {
+// The passband's figures of a design whose circuit gives the maximum level, on the search's
+// own scan, as `optimise` gives them for the same box.
+void read_passband(const study& s, design_result& result) {
+  const design_circuit& c = *result.d.circuit;
+  if (!c.columns.max) return;
+  output_limits limits;
+  limits.power_w = c.limits.pe;
+  if (s.amp_w && *s.amp_w < limits.power_w) {
+    limits.power_w = *s.amp_w;
+    limits.power_limit = output_limit::amplifier;
+  }
+  limits.xmax = c.limits.xmax;
+  limits.vent_speed = c.limits.vent_speed_limit;
+  const circuit_kernel kernel = c.kind == box_kind::closed
+                                    ? circuit_kernel::closed(c.driver, c.closed)
+                                    : circuit_kernel::vented(c.driver, c.vented);
+  search_rule why = search_rule::no_f3;
+  result.passband = passband_of(c.driver, kernel, c.vent_area, s.band_top, limits, &why);
+  if (!result.passband) result.passband_broken = why;
+}
+
+void read_limit_figures(const study& s, study_results& r) {
   for (design_result& result : r.designs) {
     if (!result.d.circuit) continue;
     result.limits = read_limits(*result.d.circuit, r.range);
     if (const auto f = result.limits->not_finite_hz) {
       throw study_error{failure::limits_not_finite{result.d.number, *f}};
     }
+    read_passband(s, result);
   }
 }
 
@@ -95,7 +118,7 @@ study_results work_out(const study& s) {
   r.driver_warnings = driver_warnings(s.driver);
   r.range = range_of(s.range, span);
   require_finite_responses(r.designs, r.range);
-  read_limit_figures(r);
+  read_limit_figures(s, r);
   work_out_builds(s, r);
   return r;
 }

@@ -11,6 +11,7 @@
 #include "engine/design.h"
 #include "engine/grid.h"
 #include "engine/limit_figures.h"
+#include "engine/optimise.h"
 #include "engine/study.h"
 
 namespace ovantic {
@@ -24,6 +25,11 @@ struct design_result {
   std::optional<limit_figures> limits;
   std::optional<design_build> build;
   std::vector<design_warning> range_warnings;  // once the range and the limits are known
+  // Where the circuit gives the maximum level: the most the design plays over its passband,
+  // from its F3 (of its SPL, with the coil's inductance) to the study's band top; or the
+  // rule its curve breaks, where it has no such passband.
+  std::optional<passband_figures> passband;
+  std::optional<search_rule> passband_broken;
 };
 
 struct study_results {

@@ -54,5 +54,36 @@ TEST(work_out, starts_the_default_range_a_quarter_below_a_dips_first_rise) {
   EXPECT_GT(grid_frequency(r.range.first + 1, r.range.per_octave), first_rise / 4.0);
 }
 
+// A design of closed or vented with every limit parameter gives the most it plays over its
+// passband: the very figure that the search gives for the same box, within the amplifier's
+// power where it is the tighter, and none without a maximum level.
+TEST(work_out, gives_each_design_the_searchs_passband_figure) {
+  study s;
+  s.driver.conversation = {{}, 0.38f, 1.48f, 32.0f};
+  s.driver.qes = 0.42;
+  s.driver.qms = 1.0 / (1.0 / 0.38 - 1.0 / 0.42);
+  s.driver.re = 5.6;
+  s.driver.sd = 0.0215;
+  s.driver.xmax = 0.006;
+  s.driver.pe = 80.0;
+  s.driver.le = 0.0009;
+  s.amp_w = 40.0;
+  s.groups.push_back({});
+  s.groups[0].designs = {{design_by::volume, 1.0f}};
+  const study_results r = work_out(s);
+  ASSERT_TRUE(r.designs[0].passband);
+  search_study search;
+  search.driver = s.driver;
+  search.amp_w = s.amp_w;
+  const std::optional<searched_design> same = closed_candidate(search, 1.0f);
+  ASSERT_TRUE(same);
+  EXPECT_EQ(r.designs[0].passband->f3, same->f3);
+  EXPECT_EQ(r.designs[0].passband->output.spl_db, same->output.spl_db);
+  EXPECT_EQ(r.designs[0].passband->output.limit, same->output.limit);
+
+  s.driver.xmax.reset();
+  EXPECT_FALSE(work_out(s).designs[0].passband);
+}
+
 }  // namespace
 }  // namespace ovantic

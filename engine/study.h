@@ -27,6 +27,7 @@ inline constexpr double default_vent_speed_limit = 17.0;  // m/s: the usual onse
 inline constexpr double default_vent_wall = 0.003;        // m
 inline constexpr double default_wall = 0.018;             // m: the boards' thickness
 inline constexpr int default_points_per_octave = 24;
+inline constexpr double default_band_top = 200.0;  // Hz: the top of a passband's figures
 
 // The bounds of a study, so that a run and its output stay bounded.
 inline constexpr std::size_t max_designs = 16;
@@ -109,6 +110,10 @@ struct study {
   study_driver driver;
   std::vector<study_group> groups;     // the designs are numbered one after the other
   double volts = default_drive_volts;  // rms
+  // The passband's figures, to this frequency (Hz), within the amplifier's power into Re
+  // where it is below Pe.
+  double band_top = default_band_top;
+  std::optional<double> amp_w;
   study_range range;
   std::optional<study_build> build;  // none: no box is built
 };

@@ -151,6 +151,8 @@ response_request request_of(const typed_run& o) {
   }
   s.volts = volts_of(o, s.driver);
   r.drive_power = optional_measure(o, "--power");
+  if (const auto top = optional_measure(o, "--band-top")) s.band_top = *top;
+  s.amp_w = optional_measure(o, "--amp");
   r.limits_asked = driver.any_extra || any_limit_option(o);
   if (const auto from = optional_quantity(o, "--from")) s.range.from = *from;
   if (const auto to = optional_quantity(o, "--to")) s.range.to = *to;

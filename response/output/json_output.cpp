@@ -86,6 +86,14 @@ json limits_json(const limit_figures& f) {
   return out;
 }
 
+// The most the design plays over its passband, as its line shows it.
+json passband_json(const passband_figures& p) {
+  return {{"f3_hz", rounded(p.f3, figure_frequency_decimals)},
+          {"max_spl_db", rounded(p.output.spl_db, 2)},
+          {"limit", std::string(output_limit_name(p.output.limit))},
+          {"limit_hz", rounded(p.output.hz, figure_frequency_decimals)}};
+}
+
 // A length as the text shows one in millimetres, to a tenth.
 double millimetres(double metres) {
   return rounded(from_si(metres, unit::millimetre), 1);
@@ -196,6 +204,7 @@ json design_json(const design_result& r, const response_request& request) {
   out["curve"] = r.curve ? curve_json(*r.curve) : json(nullptr);
   out["vent"] = d.vent ? vent_json(*d.vent) : json(nullptr);
   out["limits"] = r.limits ? limits_json(*r.limits) : json(nullptr);
+  out["passband"] = r.passband ? passband_json(*r.passband) : json(nullptr);
   out["build"] = r.build ? build_json(*r.build, request) : json(nullptr);
   std::vector<design_warning> warnings = d.warnings;
   warnings.insert(warnings.end(), r.range_warnings.begin(), r.range_warnings.end());

@@ -81,6 +81,26 @@ std::string curve_line(std::size_t number, const curve_figures& figures) {
   return line;
 }
 
+// The most the design plays over its passband, where its circuit gives the maximum level,
+// the same figure as optimise gives for the box: "# design N maximum output over its
+// passband, from its F3 (...) to 200.00 Hz: 104.20 dB, set by vent at 35.00 Hz".
+std::string passband_line(const response_request& request, const design_result& r) {
+  const std::string head = "# " + design_name(r.d.number) + " maximum output over its passband";
+  const double top = request.asked.band_top;
+  if (r.passband) {
+    const passband_figures& p = *r.passband;
+    return head + ", from its F3 (the SPL's, with the voice coil's inductance: " + hz(p.f3) +
+           ") to " + hz(top) + ": " + figure(p.output.spl_db, 2, "dB") + ", set by " +
+           std::string(output_limit_name(p.output.limit)) + " at " + hz(p.output.hz) + "\n";
+  }
+  if (!r.passband_broken) return "";
+  return head + ": none, " +
+         (*r.passband_broken == search_rule::not_flat
+              ? "since its SPL rises more than 3.01 dB above the passband level below " + hz(top)
+              : "since its SPL is not within 3.01 dB of the passband level up to " + hz(top)) +
+         "\n";
+}
+
 // The design's '# ' lines of its limit figures, at the drive level.
 std::string limit_lines(std::size_t number, const design_circuit& d, const limit_figures& f,
                         const grid_range& range) {
@@ -106,9 +126,9 @@ std::string limit_lines(std::size_t number, const design_circuit& d, const limit
            "\n";
   }
   if (f.lowest_max_spl_db) {
-    out += head + "lowest maximum level " + figure(f.lowest_max_spl_db->value, 2, "dB") + " at " +
-           hz(f.lowest_max_spl_db->hz) + ", set by " + std::string(limit_name(f.lowest_max_limit)) +
-           "\n";
+    out += head + "lowest maximum level over the table's range " +
+           figure(f.lowest_max_spl_db->value, 2, "dB") + " at " + hz(f.lowest_max_spl_db->hz) +
+           ", set by " + std::string(limit_name(f.lowest_max_limit)) + "\n";
   }
   if (d.columns.impedance) {
     out += head + "impedance";
@@ -241,6 +261,7 @@ std::string limits(const response_request& request, const study_results& r) {
       out += warning_line(d.number, w, request);
     }
     if (result.limits) out += limit_lines(d.number, *d.circuit, *result.limits, r.range);
+    out += passband_line(request, result);
     if (result.build) {
       out += build_lines(d.number, d.kind == box_kind::vented, *result.build, *request.asked.build,
                          request.shown);

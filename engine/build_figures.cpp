@@ -8,15 +8,15 @@
 #include "engine/vent_formula.h"
 
 namespace ovantic {
-namespace {
 
-// The inside of a box of `gross` m³: from the two dimensions given, or in the ratio.
 std::optional<box_dimensions> inside_of(const study_build& b, double gross) {
   if (b.height || b.width || b.depth) {
     return dimensions_from_two(gross, {b.height, b.width, b.depth});
   }
   return dimensions_for_ratio(gross, b.ratio);
 }
+
+namespace {
 
 // The gross volume of the design's box with vents that take `vents` m³ of their own.
 std::optional<gross_volume> gross_of(const study_build& b, const design& d, double vents) {
@@ -97,6 +97,35 @@ std::vector<design_warning> range_warnings(const study& s, const design& d, cons
     out.emplace_back(warning::vents_reach_speed_limit{limits->vent_limit_power_w->value, drive_w});
   }
   return out;
+}
+
+std::optional<vent_set> vents_that_work(const study& s, const design& d,
+                                        const limit_figures& limits, std::span<const int> counts,
+                                        std::span<const double> diameters) {
+  if (!d.vent || !d.vent->has_length() || !d.fb || !d.circuit || !limits.peak_vent_speed) {
+    return std::nullopt;
+  }
+  // The vents' flow does not depend on their area at a given tuning: the same flow through
+  // other vents moves at the speed of its area.
+  const double flow = limits.peak_vent_speed->value * d.vent->area;
+  const double limit = d.circuit->limits.vent_speed_limit;
+  const study_build build = s.build.value_or(study_build{});
+  std::vector<int> all_counts(counts.begin(), counts.end());
+  all_counts.push_back(d.vent->count);
+  std::vector<double> all_diameters(diameters.begin(), diameters.end());
+  all_diameters.push_back(d.vent->diameter);
+  std::optional<vent_set> best;
+  for (const int n : all_counts) {
+    for (const double dm : all_diameters) {
+      if (best && (n > best->count || (n == best->count && dm >= best->diameter))) continue;
+      const double l = vent_length(d.vb, *d.fb, dm, n);
+      if (!(l > 0.0) || !std::isfinite(l)) continue;
+      if (!vent_fits(dm, l, depth_with_vents(build, d, n, dm, l))) continue;
+      if (!(flow / vent_area(n, dm) <= limit)) continue;
+      best = vent_set{n, dm, l};
+    }
+  }
+  return best;
 }
 
 std::vector<design_warning> driver_warnings(const study_driver& driver) {

@@ -6,6 +6,7 @@
 #define OVANTIC_ENGINE_BUILD_FIGURES_H_
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "acoustics/box.h"
@@ -33,6 +34,25 @@ struct design_build {
   std::optional<vent_fit> fit;
   std::vector<design_warning> warnings;
 };
+
+// The inside that holds `gross` m^3 in the build's shape: the two dimensions given, or its
+// ratio.
+std::optional<box_dimensions> inside_of(const study_build& b, double gross);
+
+// Equal round vents: how many, their inner diameter and their length (m).
+struct vent_set {
+  int count;
+  double diameter;
+  double length;
+};
+
+// Of `counts` and `diameters` and the design's own vents, the fewest and then the narrowest
+// vents that both fit the box's depth (as built, or in the usual ratio) and stay within the
+// vents' speed limit at the drive over the table's range, which `limits` read; none where
+// no set does, or the design's vents have no length or no speed.
+std::optional<vent_set> vents_that_work(const study& s, const design& d,
+                                        const limit_figures& limits, std::span<const int> counts,
+                                        std::span<const double> diameters);
 
 // The build of design `d`, which has a response, with the build's settings `b`. Throws a
 // study_error where no gross volume can be worked out, where the inside's dimensions cannot hold

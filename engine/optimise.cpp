@@ -7,6 +7,7 @@
 #include "acoustics/box.h"
 #include "acoustics/vents.h"
 #include "closed_box/closed_box_calc.h"
+#include "engine/build_figures.h"
 #include "engine/vent_formula.h"
 #include "shell/arithmetic.h"
 
@@ -196,9 +197,9 @@ std::optional<closed_box_scan> scan_closed(const search_study& s, const search_s
   return c;
 }
 
-std::optional<searched_design> closed_design(const search_study& s, const search_setup& u,
-                                             const closed_box_scan& c, double net,
-                                             search_rule* why) {
+std::optional<searched_design> closed_searched(const search_study& s, const search_setup& u,
+                                               const closed_box_scan& c, double net,
+                                               search_rule* why) {
   const auto broken = [&](search_rule rule) -> std::optional<searched_design> {
     if (why != nullptr) *why = rule;
     return std::nullopt;
@@ -222,9 +223,9 @@ std::optional<searched_design> closed_design(const search_study& s, const search
 }
 
 // The vented design of a scanned box with `vents` of `diameter`, or the rule it breaks.
-std::optional<searched_design> vented_design(const search_study& s, const search_setup& u,
-                                             const scanned_box& box, double vb, double fb,
-                                             int vents, double diameter, search_rule* why) {
+std::optional<searched_design> vented_searched(const search_study& s, const search_setup& u,
+                                               const scanned_box& box, double vb, double fb,
+                                               int vents, double diameter, search_rule* why) {
   const auto broken = [&](search_rule rule) -> std::optional<searched_design> {
     if (why != nullptr) *why = rule;
     return std::nullopt;
@@ -274,11 +275,6 @@ bool in_front_order(const searched_design& a, const searched_design& b) {
 }
 
 }  // namespace
-
-std::optional<box_dimensions> inside_of(const study_build& b, double gross) {
-  return b.height || b.width || b.depth ? dimensions_from_two(gross, {b.height, b.width, b.depth})
-                                        : dimensions_for_ratio(gross, b.ratio);
-}
 
 std::string_view output_limit_name(output_limit limit) {
   switch (limit) {
@@ -375,7 +371,8 @@ std::optional<searched_design> closed_candidate(const search_study& s, float vb_
     if (why != nullptr) *why = search_rule::no_f3;
     return std::nullopt;
   }
-  return closed_design(s, u, *c, static_cast<double>(vb_cu_ft) * cubic_metres_per_cubic_foot, why);
+  return closed_searched(s, u, *c, static_cast<double>(vb_cu_ft) * cubic_metres_per_cubic_foot,
+                         why);
 }
 
 std::optional<searched_design> vented_candidate(const search_study& s, double vb, double fb,
@@ -383,7 +380,7 @@ std::optional<searched_design> vented_candidate(const search_study& s, double vb
   const search_setup u = setup_of(s);
   const scanned_box box = scan_box(
       circuit_kernel::vented(u.driver, {vb, fb, static_cast<double>(s.ql)}), u.grid, u.passband2);
-  return vented_design(s, u, box, vb, fb, vents, diameter, why);
+  return vented_searched(s, u, box, vb, fb, vents, diameter, why);
 }
 
 std::vector<limit_headroom> headroom_of(const search_study& s, const searched_design& d) {
@@ -435,7 +432,7 @@ search_result search(const search_study& s, bool keep_feasible) {
       search_rule why = search_rule::no_f3;
       const auto vb_cu_ft = static_cast<float>(vb / cubic_metres_per_cubic_foot);
       const std::optional<closed_box_scan> c = scan_closed(s, u, vb_cu_ft);
-      std::optional<searched_design> d = c ? closed_design(s, u, *c, vb, &why) : std::nullopt;
+      std::optional<searched_design> d = c ? closed_searched(s, u, *c, vb, &why) : std::nullopt;
       count(d, why);
     }
     if (!s.vented) continue;
@@ -449,7 +446,7 @@ search_result search(const search_study& s, bool keep_feasible) {
         for (const double diameter : s.vent_diameters) {
           search_rule why = search_rule::no_f3;
           std::optional<searched_design> d =
-              vented_design(s, u, box, vb, fb, vents, diameter, &why);
+              vented_searched(s, u, box, vb, fb, vents, diameter, &why);
           count(d, why);
         }
       }

@@ -157,9 +157,6 @@ struct limit_headroom {
 // the power's (the rating's or the amplifier's), the excursion's and, vented, the vents'.
 std::vector<limit_headroom> headroom_of(const search_study& s, const searched_design& d);
 
-// The inside that holds `gross` in the build's shape: its ratio, or the two sides given.
-std::optional<box_dimensions> inside_of(const study_build& b, double gross);
-
 // The driver's circuit of `driver`, which has Qes and Qms, Re and Sd.
 driver_model circuit_driver(const study_driver& driver);
 

@@ -19,8 +19,9 @@ std::vector<design_result> designs_of(const study& s, span_of_designs& span) {
   std::vector<design_result> out;
   bool any_response = false;
   for (design& d : make_designs(s)) {
-    out.push_back(
-        {std::move(d), std::nullopt, std::nullopt, std::nullopt, {}, std::nullopt, std::nullopt});
+    design_result result;
+    result.d = std::move(d);
+    out.push_back(std::move(result));
     const design& made = out.back().d;
     if (!made.model) continue;
     const curve_figures figures = read_curve(*made.model);
@@ -90,11 +91,25 @@ void read_limit_figures(const study& s, study_results& r) {
   }
 }
 
+// The vents that would do where the design's own fail to fit or to stay within their speed.
+void suggest_vents(const study& s, design_result& result) {
+  if (!result.limits || !result.d.vent) return;
+  const limit_figures& f = *result.limits;
+  const double drive_w = s.driver.re ? s.volts * s.volts / *s.driver.re : 0.0;
+  const bool too_fast = f.vent_limit_power_w && f.vent_limit_power_w->value < drive_w;
+  const bool too_long = result.build && result.build->fit && !result.build->fit->fits;
+  if (!too_fast && !too_long) return;
+  result.vents_fail = true;
+  result.working_vents =
+      vents_that_work(s, result.d, f, default_vent_counts, default_vent_diameters);
+}
+
 void work_out_builds(const study& s, study_results& r) {
   for (design_result& result : r.designs) {
     if (!result.d.model) continue;
     if (s.build) result.build = build_for(*s.build, result.d);
     result.range_warnings = range_warnings(s, result.d, r.range, result.limits, result.build);
+    suggest_vents(s, result);
   }
 }
 

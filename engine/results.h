@@ -30,6 +30,10 @@ struct design_result {
   // rule its curve breaks, where it has no such passband.
   std::optional<passband_figures> passband;
   std::optional<search_rule> passband_broken;
+  // Where the design's vents do not fit its box or reach their speed limit below the drive:
+  // whether that is so, and the vents of the usual set (or its own) that do both, if any.
+  bool vents_fail = false;
+  std::optional<vent_set> working_vents;
 };
 
 struct study_results {

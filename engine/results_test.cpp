@@ -85,5 +85,43 @@ TEST(work_out, gives_each_design_the_searchs_passband_figure) {
   EXPECT_FALSE(work_out(s).designs[0].passband);
 }
 
+// Vents that reach their speed limit below the drive are offered the fewest, then the
+// narrowest, of the usual set that fit the box and stay within the limit: a study of those
+// vents fails neither, and each set with fewer vents, or as many but narrower, fails one.
+TEST(work_out, offers_vents_that_fit_and_stay_within_their_speed_at_the_drive) {
+  study s;
+  s.driver.conversation = {{}, 0.38f, 1.48f, 32.0f};
+  s.driver.qes = 0.42;
+  s.driver.qms = 1.0 / (1.0 / 0.38 - 1.0 / 0.42);
+  s.driver.re = 5.6;
+  s.driver.sd = 0.0215;
+  s.driver.xmax = 0.006;
+  s.driver.pe = 80.0;
+  s.volts = 12.0;
+  s.build = study_build{};
+  s.groups.push_back({});
+  s.groups[0].kind = box_kind::vented;
+  s.groups[0].designs = {{design_by::volume, 1.4f}};
+  s.groups[0].vents.diameter_in = 1.0f;
+  const auto fails = [&](int count, double diameter) {
+    study t = s;
+    t.groups[0].vents.count = count;
+    t.groups[0].vents.diameter_in = static_cast<float>(diameter / metres_per_inch);
+    return work_out(t).designs[0].vents_fail;
+  };
+  const design_result r = work_out(s).designs[0];
+  ASSERT_TRUE(r.vents_fail);
+  ASSERT_TRUE(r.working_vents);
+  const vent_set v = *r.working_vents;
+  EXPECT_FALSE(fails(v.count, v.diameter)) << v.count << " of " << v.diameter;
+  for (const int n : default_vent_counts) {
+    for (const double dm : default_vent_diameters) {
+      if (n < v.count || (n == v.count && dm < v.diameter)) {
+        EXPECT_TRUE(fails(n, dm)) << n << " of " << dm;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ovantic

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "closed_box/closed_box_calc.h"
+#include "engine/build_figures.h"
 #include "engine/designs.h"
 #include "engine/problems.h"
 #include "shell/arithmetic.h"

@@ -205,6 +205,12 @@ json design_json(const design_result& r, const response_request& request) {
   out["vent"] = d.vent ? vent_json(*d.vent) : json(nullptr);
   out["limits"] = r.limits ? limits_json(*r.limits) : json(nullptr);
   out["passband"] = r.passband ? passband_json(*r.passband) : json(nullptr);
+  out["vents_fail"] = r.vents_fail;
+  out["vents_that_work"] = r.working_vents
+                               ? json({{"count", r.working_vents->count},
+                                       {"diameter_mm", millimetres(r.working_vents->diameter)},
+                                       {"length_mm", millimetres(r.working_vents->length)}})
+                               : json(nullptr);
   out["build"] = r.build ? build_json(*r.build, request) : json(nullptr);
   std::vector<design_warning> warnings = d.warnings;
   warnings.insert(warnings.end(), r.range_warnings.begin(), r.range_warnings.end());

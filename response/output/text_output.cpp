@@ -101,6 +101,30 @@ std::string passband_line(const response_request& request, const design_result& 
          "\n";
 }
 
+// Where the design's vents do not fit or reach their speed limit below the drive, the vents
+// that would do both: "# design N vents that fit and stay within 17.0 m/s at 2.83 V: 2 of
+// 2.48 in (63.0 mm) across and 9.69 in (246.2 mm) long".
+std::string working_vents_line(const response_request& request, const design_result& r) {
+  if (!r.vents_fail) return "";
+  const std::string what = "fit and stay within " +
+                           figure(r.d.circuit->limits.vent_speed_limit, 1, "m/s") + " at " +
+                           figure(request.asked.volts, 2, "V");
+  const std::string head = "# " + design_name(r.d.number) + " ";
+  if (!r.working_vents) {
+    return head + "no vents of 1 to 3 of 50 mm to 160 mm, nor of its own count and diameter, " +
+           what + "\n";
+  }
+  const vent_set& v = *r.working_vents;
+  const auto both = [&](double metres) {
+    const std::string in = fixed_text(from_si(metres, unit::inch), 2) + " in";
+    const std::string mm = fixed_text(from_si(metres, unit::millimetre), 1) + " mm";
+    return request.shown.system == unit_system::conversation ? in + " (" + mm + ")"
+                                                             : mm + " (" + in + ")";
+  };
+  return head + "vents that " + what + ": " + std::to_string(v.count) + " of " + both(v.diameter) +
+         " across and " + both(v.length) + " long\n";
+}
+
 // The design's '# ' lines of its limit figures, at the drive level.
 std::string limit_lines(std::size_t number, const design_circuit& d, const limit_figures& f,
                         const grid_range& range) {
@@ -269,6 +293,7 @@ std::string limits(const response_request& request, const study_results& r) {
         out += warning_line(d.number, w, request);
       }
     }
+    out += working_vents_line(request, result);
   }
   return out;
 }

@@ -1,8 +1,8 @@
 // Reads the fuzzer's bytes as a command line of the companion, its words separated by NUL
 // bytes, through the argument scan, the option parser and the request. Whatever they hold,
-// the result is a request, a text for standard output (the help, the version) or a usage
-// error in one line; anything else is a fault. Driver files are not read: a --driver value
-// names no file that is there.
+// the result is a request (of designs or of a search), a text for standard output (the help,
+// the version) or a usage error in one line; anything else is a fault. Driver files are not
+// read: a --driver value names no file that is there.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const ovantic::command_line line =
         ovantic::read_command_line(static_cast<int>(argv.size()), argv.data());
-    if (!line.request && line.text.empty()) std::abort();
+    if (!line.request && !line.search && line.text.empty()) std::abort();
   } catch (const ovantic::response_error& e) {
     if (e.status != ovantic::status_usage || e.message.empty() ||
         e.message.find('\n') != std::string::npos) {

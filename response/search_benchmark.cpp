@@ -51,12 +51,14 @@ int main(int argc, char** argv) {
   // The kernel alone: 1,600 vented boxes at 290 frequencies, as a grid-40 front scans them.
   const driver_model d = circuit_driver(woofer(40).driver);
   std::vector<circuit_kernel> boxes;
+  boxes.reserve(std::size_t{40} * 40);
   for (int i = 0; i < 40; ++i) {
     for (int j = 0; j < 40; ++j) {
       boxes.push_back(circuit_kernel::vented(d, {0.01 + 0.003 * i, 20.0 + 0.8 * j, 7.0}));
     }
   }
   std::vector<angular> frequencies;
+  frequencies.reserve(290);
   for (int k = 0; k < 290; ++k) frequencies.emplace_back(200.0 * std::exp2(-k / 48.0));
   double sum = 0.0;
   const double start = cpu_seconds();

@@ -142,5 +142,20 @@ TEST(report_for, tells_what_relaxing_each_limit_buys) {
   }
 }
 
+// The classical alignments are the textbook's flattest boxes for their size: on the default
+// search of a driver they all exist for, none of the grid's designs beats one of them.
+TEST(report_for, finds_the_classical_alignments_on_the_front) {
+  const search_report r = report_for(woofer_search(), {});
+  std::vector<alignment> placed;
+  for (const alignment_place& a : r.alignments) {
+    if (!a.named) continue;
+    placed.push_back(*a.named);
+    ASSERT_TRUE(a.design) << alignment_name(*a.named);
+    EXPECT_TRUE(a.on_front) << alignment_name(*a.named);
+  }
+  EXPECT_EQ(placed, (std::vector<alignment>{alignment::b4, alignment::qb3, alignment::sbb4,
+                                            alignment::c4, alignment::lr4}));
+}
+
 }  // namespace
 }  // namespace ovantic

@@ -26,6 +26,22 @@ enum class column {
   limit,  // what sets the maximum level: a word, thermal, excursion or vent
   impedance,
   impedance_phase,
+  // With a chain ahead of the driver.
+  eq,
+  spl_eq,
+  phase_eq,
+  group_delay_eq,
+  excursion_eq,
+  vent_speed_eq,
+  amp_volts_eq,
+  amp_power_eq,
+  max_input_power_eq,
+  flat_max_spl_eq,
+  // With a level wanted.
+  amp_volts_for_target,
+  amp_power_for_target,
+  input_volts_for_target,
+  target_ok,  // a word: yes or no
 };
 
 // A column's name: its stem, which a design's number follows ("level_db" and "_2"), but for
@@ -45,7 +61,8 @@ std::span<const column> circuit_columns();
 bool has(const limit_columns& columns, column c);
 
 // The value of column `c` at a point; NaN for the frequency, which the point does not hold,
-// and for the limit, whose value is a word (limit_name of the point's limit).
+// and for the limit and target_ok, whose values are words (limit_name of the point's limit,
+// yes or no).
 double value_of(const design_point& point, column c);
 
 }  // namespace ovantic

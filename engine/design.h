@@ -12,6 +12,7 @@
 #include "acoustics/limits.h"
 #include "acoustics/transfer.h"
 #include "closed_box/closed_box_calc.h"
+#include "engine/eq.h"
 #include "engine/problems.h"
 #include "engine/study.h"
 #include "vented_box/vented_box_calc.h"
@@ -51,6 +52,24 @@ struct design_circuit {
   double volts = 0.0;      // rms
   power_limits limits;
   limit_columns columns;
+  std::optional<double> target_spl;  // dB: a level wanted, where the study gives one
+};
+
+// The loudest input that no frequency of the table takes past a limit, ahead of the chain,
+// and where and by what it is set; and the same without the chain.
+struct flat_input {
+  double power_w;
+  limit_kind limit;
+  double hz;
+  double plain_power_w;
+  limit_kind plain_limit;
+  double plain_hz;
+};
+
+// A design's chain, and what it does over the table's range once that is known.
+struct design_eq {
+  eq_chain chain;
+  std::optional<flat_input> flat;
 };
 
 struct design {
@@ -75,6 +94,8 @@ struct design {
   std::optional<design_vent> vent;
   double f3_hz = 0.0;   // the formulas' F3
   double top_hz = 0.0;  // the highest of Fs and the design's Fc or Fb
+  // The filters ahead of the driver, where the group has any; with a response only.
+  std::optional<design_eq> eq;
 };
 
 }  // namespace ovantic

@@ -24,18 +24,41 @@ std::vector<design_request> expanded(const study& s, const study_group& g) {
   return out;
 }
 
+// The group's chain for a design with a response, resolved at its own Fc and Qtc or Fb, and
+// what its transforms say of it.
+void add_chain(const study_group& g, design& d) {
+  if (g.eq.empty() || !d.model) return;
+  const bool closed = d.kind == box_kind::closed;
+  const auto figure = [](float value) { return static_cast<double>(value); };
+  d.eq = design_eq{resolve_chain(g.eq, closed ? std::optional(figure(d.closed.fc)) : std::nullopt,
+                                 closed ? std::optional(figure(d.closed.qtc)) : std::nullopt,
+                                 d.fb ? std::optional(figure(*d.fb)) : std::nullopt),
+                   std::nullopt};
+  for (const resolved_stage& stage : d.eq->chain.stages) {
+    if (stage.asked.kind != eq_kind::transform) continue;
+    if (!closed) d.warnings.emplace_back(warning::transform_on_vented{});
+    if (stage.circuit && !(stage.circuit->k > 0.0)) {
+      d.warnings.emplace_back(warning::transform_unbuildable{stage.circuit->k});
+    }
+  }
+}
+
 void add_group(const study& s, const study_group& g, std::vector<design>& designs) {
   const std::vector<design_request> wanted = expanded(s, g);
   const auto next = [&] { return designs.size() + 1; };
+  const auto add = [&](design d) {
+    add_chain(g, d);
+    designs.push_back(std::move(d));
+  };
   if (g.kind == box_kind::closed) {
     if (wanted.empty()) throw study_error{failure::closed_group_without_designs{}};
-    for (const design_request& d : wanted) designs.push_back(closed_design_for(s, g, d, next()));
+    for (const design_request& d : wanted) add(closed_design_for(s, g, d, next()));
     return;
   }
-  if (wanted.empty()) designs.push_back(vented_alignment_design(s, g, next()));
+  if (wanted.empty()) add(vented_alignment_design(s, g, next()));
   for (const design_request& d : wanted) {
-    designs.push_back(d.by == design_by::alignment ? aligned_design(s, g, d.named, next())
-                                                   : vented_design_for(s, g, d, next()));
+    add(d.by == design_by::alignment ? aligned_design(s, g, d.named, next())
+                                     : vented_design_for(s, g, d, next()));
   }
 }
 

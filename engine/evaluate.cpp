@@ -1,6 +1,7 @@
 #include "engine/evaluate.h"
 
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <numbers>
 
@@ -29,6 +30,7 @@ std::optional<design_circuit> circuit_for(const study& s, const study_group& g) 
               x.sd.value_or(stand_in_area),
               x.le};
   d.volts = s.volts;
+  d.target_spl = s.target_spl;
   d.limits = {x.pe.value_or(not_given), x.xmax.value_or(not_given), g.vents.speed_limit};
   d.columns = columns;
   return d;
@@ -94,6 +96,43 @@ bool finite(const circuit_values& v, const limit_columns& c) {
          (!c.port || std::isfinite(v.vent_speed)) &&
          (!c.max || (std::isfinite(v.max_spl_db) && std::isfinite(v.max_power_w))) &&
          (!c.impedance || (std::isfinite(v.impedance_ohm) && std::isfinite(v.impedance_phase_deg)));
+}
+
+eq_values eq_at(const design& d, const design_point& p, double f) {
+  eq_values v = no_eq;
+  const std::optional<design_circuit>& c = d.circuit;
+  double gain = 1.0;  // |H|
+  if (d.eq) {
+    const std::complex<double> h = chain_at(d.eq->chain, f);
+    gain = std::abs(h);
+    v.eq_db = 20.0 * std::log10(gain);
+    v.phase_eq_deg = p.response.phase_deg + std::arg(h) * degrees_per_radian;
+    v.group_delay_eq_ms = p.response.group_delay_ms + chain_delay(d.eq->chain, f) * 1e3;
+  }
+  if (!c) return v;
+  const circuit_values& x = p.circuit;
+  if (d.eq) {
+    v.spl_eq_db = x.spl_db + v.eq_db;
+    v.excursion_eq = x.excursion * gain;
+    v.vent_speed_eq = x.vent_speed * gain;
+    v.amp_volts = c->volts * gain;
+    v.amp_power_w = v.amp_volts * v.amp_volts / c->driver.re;
+    v.max_input_power_w = x.max_power_w / (gain * gain);
+    if (d.eq->flat) {
+      // The level at the loudest flat input, through the chain.
+      const double drive_w = c->volts * c->volts / c->driver.re;
+      v.flat_max_spl_db = v.spl_eq_db + 10.0 * std::log10(d.eq->flat->power_w / drive_w);
+    }
+  }
+  if (c->target_spl && c->columns.max) {
+    // The amplifier's output that gives the target here, whatever the chain, and the input
+    // ahead of the chain that asks for it.
+    v.amp_volts_for_target = c->volts * std::pow(10.0, (*c->target_spl - x.spl_db) / 20.0);
+    v.amp_power_for_target_w = v.amp_volts_for_target * v.amp_volts_for_target / c->driver.re;
+    v.input_volts_for_target = v.amp_volts_for_target / gain;
+    v.target_ok = *c->target_spl <= x.max_spl_db;
+  }
+  return v;
 }
 
 }  // namespace ovantic

@@ -60,11 +60,26 @@ struct scanned_box {
   std::vector<passband_point> points;
 };
 
-scanned_box scan_box(const circuit_kernel& kernel, const scan_grid& grid, double passband2) {
+// The kernel's squares at `f`, through the chain ahead of the driver where there is one: the
+// driver sees the filtered drive, so that each square scales by |H|^2.
+circuit_squares filtered(const circuit_kernel& kernel, const eq_chain* chain, double f,
+                         const angular& w) {
+  circuit_squares sq = kernel.at(w);
+  if (chain != nullptr) {
+    const double g2 = std::norm(chain_at(*chain, f));
+    sq.pressure *= g2;
+    sq.excursion *= g2;
+    sq.vent_flow *= g2;
+  }
+  return sq;
+}
+
+scanned_box scan_box(const circuit_kernel& kernel, const scan_grid& grid, double passband2,
+                     const eq_chain* chain = nullptr) {
   scanned_box box;
   std::size_t crossing = grid.hz.size();  // the first point from the top below half power
   for (std::size_t k = 0; k < grid.hz.size(); ++k) {
-    const circuit_squares sq = kernel.at(grid.w[k]);
+    const circuit_squares sq = filtered(kernel, chain, grid.hz[k], grid.w[k]);
     const double ratio = sq.pressure / passband2;
     box.peak_ratio = std::fmax(box.peak_ratio, ratio);
     if (crossing == grid.hz.size()) {
@@ -89,7 +104,7 @@ scanned_box scan_box(const circuit_kernel& kernel, const scan_grid& grid, double
   for (int i = 0; i < 200; ++i) {
     const double mid = std::sqrt(lo * hi);
     if (!(mid > lo && mid < hi)) break;
-    const circuit_squares sq = kernel.at(angular(mid));
+    const circuit_squares sq = filtered(kernel, chain, mid, angular(mid));
     if (sq.pressure / passband2 < half_power) {
       lo = mid;
     } else {
@@ -163,6 +178,23 @@ std::optional<double> gross_of(const study_build& b, double net, double vents) {
   return g->gross;
 }
 
+// The search's chain for a candidate: every stage for a vented box, resolved at its Fb; for
+// a closed one, those not given relative to Fb, at its Fc and Qtc. None where no stage
+// applies.
+std::optional<eq_chain> chain_for(const search_study& s, std::optional<double> fc,
+                                  std::optional<double> qtc, std::optional<double> fb) {
+  std::vector<eq_stage> stages;
+  for (const eq_stage& stage : s.eq) {
+    if (fb || !stage.corner.times_fb) stages.push_back(stage);
+  }
+  if (stages.empty()) return std::nullopt;
+  return resolve_chain(stages, fc, qtc, fb);
+}
+
+const eq_chain* pointer_to(const std::optional<eq_chain>& chain) {
+  return chain ? &*chain : nullptr;
+}
+
 // What a search needs of the driver, once for all its boxes.
 struct search_setup {
   driver_model driver;
@@ -193,7 +225,9 @@ std::optional<closed_box_scan> scan_closed(const search_study& s, const search_s
     return std::nullopt;
   }
   const closed_circuit circuit{static_cast<double>(c.chain.fc), static_cast<double>(c.chain.qtc)};
-  c.box = scan_box(circuit_kernel::closed(u.driver, circuit), u.grid, u.passband2);
+  const std::optional<eq_chain> chain = chain_for(s, circuit.fc, circuit.qtc, std::nullopt);
+  c.box =
+      scan_box(circuit_kernel::closed(u.driver, circuit), u.grid, u.passband2, pointer_to(chain));
   return c;
 }
 
@@ -331,9 +365,9 @@ output_limits limits_of(const search_study& s) {
 std::optional<passband_figures> passband_of(const driver_model& driver,
                                             const circuit_kernel& kernel, double vent_area_m2,
                                             double band_top, const output_limits& limits,
-                                            search_rule* why) {
+                                            search_rule* why, const eq_chain* chain) {
   const scanned_box box =
-      scan_box(kernel, scan_for(band_top, driver.fs), passband_pressure_squared(driver));
+      scan_box(kernel, scan_for(band_top, driver.fs), passband_pressure_squared(driver), chain);
   if (box.broken) {
     if (why != nullptr) *why = *box.broken;
     return std::nullopt;
@@ -378,8 +412,10 @@ std::optional<searched_design> closed_candidate(const search_study& s, float vb_
 std::optional<searched_design> vented_candidate(const search_study& s, double vb, double fb,
                                                 int vents, double diameter, search_rule* why) {
   const search_setup u = setup_of(s);
-  const scanned_box box = scan_box(
-      circuit_kernel::vented(u.driver, {vb, fb, static_cast<double>(s.ql)}), u.grid, u.passband2);
+  const std::optional<eq_chain> chain = chain_for(s, std::nullopt, std::nullopt, fb);
+  const scanned_box box =
+      scan_box(circuit_kernel::vented(u.driver, {vb, fb, static_cast<double>(s.ql)}), u.grid,
+               u.passband2, pointer_to(chain));
   return vented_searched(s, u, box, vb, fb, vents, diameter, why);
 }
 
@@ -390,7 +426,11 @@ std::vector<limit_headroom> headroom_of(const search_study& s, const searched_de
           ? circuit_kernel::closed(u.driver,
                                    {static_cast<double>(d.fc), static_cast<double>(d.qtc)})
           : circuit_kernel::vented(u.driver, {d.vb, d.fb.value_or(0.0), static_cast<double>(s.ql)});
-  const scanned_box box = scan_box(kernel, u.grid, u.passband2);
+  const bool closed = d.kind == box_kind::closed;
+  const std::optional<eq_chain> chain =
+      closed ? chain_for(s, static_cast<double>(d.fc), static_cast<double>(d.qtc), std::nullopt)
+             : chain_for(s, std::nullopt, std::nullopt, d.fb);
+  const scanned_box box = scan_box(kernel, u.grid, u.passband2, pointer_to(chain));
   const double area = d.kind == box_kind::vented ? vent_area(d.vents, d.vent_diameter) : 0.0;
   const double power_volts2 = u.limits.power_w * u.driver.re;
   const double xmax2 = u.limits.xmax * u.limits.xmax;
@@ -439,9 +479,10 @@ search_result search(const search_study& s, bool keep_feasible) {
     for (int j = 0; j < s.grid; ++j) {
       const double fb = grid_point(s.fb_from * fs, s.fb_to * fs, j, s.grid);
       // A vent set changes only the vents' speed limit: the curve is the box's.
+      const std::optional<eq_chain> chain = chain_for(s, std::nullopt, std::nullopt, fb);
       const scanned_box box =
           scan_box(circuit_kernel::vented(u.driver, {vb, fb, static_cast<double>(s.ql)}), u.grid,
-                   u.passband2);
+                   u.passband2, pointer_to(chain));
       for (const int vents : s.vent_counts) {
         for (const double diameter : s.vent_diameters) {
           search_rule why = search_rule::no_f3;

@@ -53,6 +53,8 @@ struct search_study {
   double band_top = default_band_top;  // Hz
   double vent_speed_limit = default_vent_speed_limit;  // m/s
   bool allow_long_vents = false;                       // a vent may be bent or a slot: no fit rule
+  // The chain ahead of every candidate's driver; a stage relative to Fb, the vented ones'.
+  std::vector<eq_stage> eq;
 };
 
 // The rules that remove a candidate, in the order they are tried.
@@ -132,9 +134,9 @@ output_limits limits_of(const search_study& s);
 // last downward crossing of half the passband level's power below `band_top`, exact to
 // rounding), the highest rise above the passband level from a tenth of Fs to the band top,
 // and the maximum output from F3 to the band top within `limits`, for vents of total area
-// `vent_area` (0: no vents). Nothing where the curve is below half power at the band top or
-// never falls below it down to a tenth of Fs (`why` then no_f3), or rises above twice the
-// passband level's power (not_flat).
+// `vent_area` (0: no vents), through `chain` where one is given. Nothing where the curve is below
+// half power at the band top or never falls below it down to a tenth of Fs (`why` then no_f3), or
+// rises above twice the passband level's power (not_flat).
 struct passband_figures {
   double f3;
   double peak_db;
@@ -143,7 +145,8 @@ struct passband_figures {
 std::optional<passband_figures> passband_of(const driver_model& driver,
                                             const circuit_kernel& kernel, double vent_area,
                                             double band_top, const output_limits& limits,
-                                            search_rule* why = nullptr);
+                                            search_rule* why = nullptr,
+                                            const eq_chain* chain = nullptr);
 
 // How far a limit is from the maximum output: the least, over the passband from F3 to the
 // band top, of the decibels by which the level the limit allows exceeds the maximum output;

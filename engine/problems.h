@@ -78,15 +78,22 @@ struct implausible_moving_mass {
   double lightest, heaviest;  // kg/m^2: the span of real cones
 };
 
+// The closed-box transform's one-op-amp circuit cannot realise it (its k is at or below
+// zero): a biquad or DSP can.
+struct transform_unbuildable {
+  double k;
+};
+// A transform on a vented design, whose roll-off is not a closed box's second order.
+struct transform_on_vented {};
+
 }  // namespace warning
 
-using design_warning =
-    std::variant<warning::qtc_above_loss_q, warning::qtc_below_infinite_box,
-                 warning::volume_underflows, warning::out_of_range, warning::qts_too_high,
-                 warning::tuned_far, warning::vents_too_narrow, warning::vents_resonate,
-                 warning::vents_reach_speed_limit, warning::cone_passes_xmax,
-                 warning::vents_do_not_fit, warning::vent_wider_than_box, warning::vent_too_long,
-                 warning::implausible_moving_mass>;
+using design_warning = std::variant<
+    warning::qtc_above_loss_q, warning::qtc_below_infinite_box, warning::volume_underflows,
+    warning::out_of_range, warning::qts_too_high, warning::tuned_far, warning::vents_too_narrow,
+    warning::vents_resonate, warning::vents_reach_speed_limit, warning::cone_passes_xmax,
+    warning::vents_do_not_fit, warning::vent_wider_than_box, warning::vent_too_long,
+    warning::implausible_moving_mass, warning::transform_unbuildable, warning::transform_on_vented>;
 
 // What a calculation that meets a fault was working out.
 enum class calculation_step {

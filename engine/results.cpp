@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/designs.h"
+#include "engine/evaluate.h"
 
 namespace ovantic {
 namespace {
@@ -76,8 +77,32 @@ void read_passband(const study& s, design_result& result) {
                                     ? circuit_kernel::closed(c.driver, c.closed)
                                     : circuit_kernel::vented(c.driver, c.vented);
   search_rule why = search_rule::no_f3;
-  result.passband = passband_of(c.driver, kernel, c.vent_area, s.band_top, limits, &why);
+  result.passband = passband_of(c.driver, kernel, c.vent_area, s.band_top, limits, &why,
+                                result.d.eq ? &result.d.eq->chain : nullptr);
   if (!result.passband) result.passband_broken = why;
+}
+
+// The loudest flat input of a design with a chain, over the table's rows: the least input
+// ahead of the chain that takes some row to a limit; and the same without the chain.
+void read_flat_input(const grid_range& range, design& d) {
+  if (!d.eq || !d.circuit || !d.circuit->columns.max) return;
+  flat_input flat{HUGE_VAL, limit_kind::thermal, 0.0, HUGE_VAL, limit_kind::thermal, 0.0};
+  for (std::int64_t k = range.first; k <= range.last; ++k) {
+    const double f = grid_frequency(k, range.per_octave);
+    const circuit_values v = circuit_at(*d.circuit, f);
+    const double gain2 = std::norm(chain_at(d.eq->chain, f));
+    if (v.max_power_w / gain2 < flat.power_w) {
+      flat.power_w = v.max_power_w / gain2;
+      flat.limit = v.limit;
+      flat.hz = f;
+    }
+    if (v.max_power_w < flat.plain_power_w) {
+      flat.plain_power_w = v.max_power_w;
+      flat.plain_limit = v.limit;
+      flat.plain_hz = f;
+    }
+  }
+  d.eq->flat = flat;
 }
 
 void read_limit_figures(const study& s, study_results& r) {
@@ -88,6 +113,7 @@ void read_limit_figures(const study& s, study_results& r) {
       throw study_error{failure::limits_not_finite{result.d.number, *f}};
     }
     read_passband(s, result);
+    read_flat_input(r.range, result.d);
   }
 }
 

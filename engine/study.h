@@ -15,6 +15,7 @@
 #include "acoustics/box.h"
 #include "acoustics/driver.h"
 #include "acoustics/units.h"
+#include "engine/eq.h"
 #include "shell/driver_params.h"
 
 namespace ovantic {
@@ -27,7 +28,8 @@ inline constexpr double default_vent_speed_limit = 17.0;  // m/s: the usual onse
 inline constexpr double default_vent_wall = 0.003;        // m
 inline constexpr double default_wall = 0.018;             // m: the boards' thickness
 inline constexpr int default_points_per_octave = 24;
-inline constexpr double default_band_top = 200.0;  // Hz: the top of a passband's figures
+inline constexpr double default_band_top = 200.0;       // Hz: the top of a passband's figures
+inline constexpr double default_sample_rate = 48000.0;  // Hz
 
 // The bounds of a study, so that a run and its output stay bounded.
 inline constexpr std::size_t max_designs = 16;
@@ -85,6 +87,7 @@ struct study_group {
   std::optional<float> fb;       // Hz; vented: replaces the tuning of every design but an alignment
   float ql = default_leakage_q;  // vented
   study_vents vents;             // vented
+  std::vector<eq_stage> eq;      // the filters ahead of the driver, in order
 };
 
 // The table's frequencies: from `from` to `to` Hz, by default the designs' whole roll-off and
@@ -114,6 +117,8 @@ struct study {
   // where it is below Pe.
   double band_top = default_band_top;
   std::optional<double> amp_w;
+  std::optional<double> target_spl;          // dB: a level wanted in the passband
+  double sample_rate = default_sample_rate;  // Hz: of the chains' digital biquads
   study_range range;
   std::optional<study_build> build;  // none: no box is built
 };

@@ -58,7 +58,7 @@ void append_row(std::string& block, double f, frequency_digits digits,
     append_value(block, p.response.phase_deg, phase_decimals);
     append_value(block, p.response.group_delay_ms, delay_decimals);
     for (const shown_column& c : s.circuit) {
-      if (c.id != column::limit) {
+      if (c.id != column::limit && c.id != column::target_ok) {
         append_value(block, value_of(p, c.id) * c.scale, c.decimals);
         continue;
       }
@@ -66,7 +66,8 @@ void append_row(std::string& block, double f, frequency_digits digits,
       const char* quote = style == table_style::json ? "\"" : "";
       block += ',';
       block += quote;
-      block += limit_name(p.circuit.limit);
+      block +=
+          c.id == column::limit ? limit_name(p.circuit.limit) : (p.eq.target_ok ? "yes" : "no");
       block += quote;
     }
   }
@@ -82,8 +83,10 @@ int decimals_of(column c) {
       return level_decimals;
     case column::phase:
     case column::impedance_phase:
+    case column::phase_eq:
       return phase_decimals;
     case column::group_delay:
+    case column::group_delay_eq:
       return delay_decimals;
     default:
       return limit_decimals;

@@ -217,6 +217,18 @@ std::string text_of(const warning::cone_passes_xmax& x, const response_request&)
          " times its Xmax of " + fixed_text(from_si(x.xmax, unit::millimetre), 2) + " mm";
 }
 
+std::string text_of(const warning::transform_unbuildable& x, const response_request&) {
+  return "its closed-box transform has k " + fixed_text(x.k, 3) +
+         ", at or below zero: the one-op-amp circuit cannot realise it, so build it as a biquad "
+         "or in DSP; its figures are worked out all the same";
+}
+
+std::string text_of(const warning::transform_on_vented&, const response_request&) {
+  return std::string(
+      "a closed-box transform assumes a closed box's second-order roll-off, which a vented box "
+      "does not have");
+}
+
 std::string text_of(const warning::vents_do_not_fit&, const response_request&) {
   return std::string("its vents do not fit the inside's depth: see its vent line");
 }

@@ -133,6 +133,8 @@ std::string_view limit_name(limit_kind kind) {
       return "excursion";
     case limit_kind::vent:
       return "vent";
+    case limit_kind::amplifier:
+      return "amplifier";
   }
   return "";
 }

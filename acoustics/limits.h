@@ -60,9 +60,11 @@ struct power_limits {
   double vent_speed_limit = 0.0;  // m/s
 };
 
-enum class limit_kind { thermal, excursion, vent };
+// `amplifier` is the power limit where the amplifier's rating is below the driver's; the
+// circuit never gives it itself.
+enum class limit_kind { thermal, excursion, vent, amplifier };
 
-// The limit's name, as every output names it: "thermal", "excursion", "vent".
+// The limit's name, as every output names it: "thermal", "excursion", "vent", "amplifier".
 std::string_view limit_name(limit_kind kind);
 
 struct max_output {

@@ -317,6 +317,9 @@ TEST(max_output_of, is_reached_at_its_power_by_the_limit_that_binds) {
           case limit_kind::vent:
             EXPECT_NEAR(p.vent_speed_m_s / limits.vent_speed_limit, 1.0, 1e-12) << c.name << f;
             break;
+          case limit_kind::amplifier:
+            ADD_FAILURE() << "the circuit names no amplifier";
+            break;
         }
       }
     }

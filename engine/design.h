@@ -50,7 +50,8 @@ struct design_circuit {
   vented_box vented;
   double vent_area = 0.0;  // m^2 in all; 0: no vent
   double volts = 0.0;      // rms
-  power_limits limits;
+  power_limits limits;     // its power: the driver's rating, or the amplifier's where lower
+  bool amplifier_limits_power = false;
   limit_columns columns;
   std::optional<double> target_spl;  // dB: a level wanted, where the study gives one
 };

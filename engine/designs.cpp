@@ -1,5 +1,7 @@
 #include "engine/designs.h"
 
+#include <cmath>
+
 #include "engine/closed_designs.h"
 #include "engine/vented_designs.h"
 
@@ -37,8 +39,9 @@ void add_chain(const study_group& g, design& d) {
   for (const resolved_stage& stage : d.eq->chain.stages) {
     if (stage.asked.kind != eq_kind::transform) continue;
     if (!closed) d.warnings.emplace_back(warning::transform_on_vented{});
-    if (stage.circuit && !(stage.circuit->k > 0.0)) {
-      d.warnings.emplace_back(warning::transform_unbuildable{stage.circuit->k});
+    if (!stage.circuit || !(stage.circuit->k > 0.0)) {
+      d.warnings.emplace_back(
+          warning::transform_unbuildable{stage.circuit ? stage.circuit->k : std::nan("")});
     }
   }
 }

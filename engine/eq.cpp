@@ -20,7 +20,10 @@ resolved_stage resolve(const eq_stage& s, std::optional<double> fc, std::optiona
       r.hz = s.fp;
       r.sections = {closed_box_transform(r.f0, r.q0, s.fp, s.qp)};
       r.boost_0hz_db = 40.0 * std::log10(r.f0 / s.fp);
-      r.circuit = transform_circuit_for(r.f0, r.q0, s.fp, s.qp);
+      // Where Q0/QP equals FP/F0, k divides by zero and no component values exist.
+      if (transform_circuit c = transform_circuit_for(r.f0, r.q0, s.fp, s.qp); std::isfinite(c.k)) {
+        r.circuit = c;
+      }
       break;
     }
     case eq_kind::high_pass:

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/evaluate.h"
 #include "engine/results.h"
@@ -106,6 +108,53 @@ TEST(read_flat_input, is_the_least_input_that_takes_a_row_to_a_limit) {
   // ceiling, Pe's level.
   const design_point p = evaluate(d, 100.0);
   EXPECT_NEAR(p.eq.flat_max_spl_db, p.circuit.max_spl_db, 1e-9);
+}
+
+// The vented box behind its subsonic high-pass: at the loudest flat input no row of the table
+// passes a limit and one row meets one, here the cone's Xmax below the tuning.
+TEST(read_flat_input, meets_a_limit_at_one_row_and_passes_none) {
+  study s = woofer_study(0.0009);
+  s.groups.push_back({});
+  s.groups[0].kind = box_kind::vented;
+  s.groups[0].designs = {{design_by::volume, 1.1f}};
+  s.groups[0].vents.diameter_in = 4.0f;  // wide, so that the vents' speed does not limit
+  s.groups[0].eq = {high_pass_at(0.8, 4)};
+  const study_results r = work_out(s);
+  const design& d = r.designs[0].d;
+  ASSERT_TRUE(d.eq && d.eq->flat);
+  const flat_input& flat = *d.eq->flat;
+  EXPECT_EQ(flat.limit, limit_kind::excursion);
+  const double drive_w = s.volts * s.volts / 5.6;
+  const double scale = std::sqrt(flat.power_w / drive_w);  // of the drive's volts
+  double most = 0.0;  // the most of Xmax that any row reaches, as a fraction
+  for (std::int64_t k = r.range.first; k <= r.range.last; ++k) {
+    const double f = grid_frequency(k, r.range.per_octave);
+    const design_point p = evaluate(d, f);
+    most = std::max(most, p.eq.excursion_eq * scale / 0.006);
+    const double watts = p.eq.amp_power_w * scale * scale;
+    EXPECT_LE(watts, 80.0 * (1.0 + 1e-12)) << f;
+  }
+  EXPECT_NEAR(most, 1.0, 1e-12);
+  const design_point at = evaluate(d, flat.hz);
+  EXPECT_NEAR(at.eq.excursion_eq * scale, 0.006, 1e-15);
+  // The filter lets far more in than the bare box, whose cone unloads below the tuning.
+  EXPECT_GT(flat.power_w, 4.0 * flat.plain_power_w);
+}
+
+// An amplifier rated below Pe is the power limit, and named so.
+TEST(circuit_at, takes_an_amplifier_below_pe_as_the_power_limit) {
+  study s = woofer_study(0.0009);
+  s.amp_w = 25.0;
+  s.groups.push_back({});
+  s.groups[0].designs = {{design_by::qtc, 0.707f}};
+  const design d = work_out(s).designs[0].d;
+  const design_point p = evaluate(d, 200.0);
+  EXPECT_EQ(p.circuit.limit, limit_kind::amplifier);
+  EXPECT_NEAR(p.circuit.max_power_w, 25.0, 1e-12);
+  s.amp_w = 200.0;
+  const design_point above = evaluate(work_out(s).designs[0].d, 200.0);
+  EXPECT_EQ(above.circuit.limit, limit_kind::thermal);
+  EXPECT_NEAR(above.circuit.max_power_w, 80.0, 1e-12);
 }
 
 }  // namespace

@@ -32,6 +32,10 @@ std::optional<design_circuit> circuit_for(const study& s, const study_group& g) 
   d.volts = s.volts;
   d.target_spl = s.target_spl;
   d.limits = {x.pe.value_or(not_given), x.xmax.value_or(not_given), g.vents.speed_limit};
+  if (s.amp_w && *s.amp_w < d.limits.pe) {
+    d.limits.pe = *s.amp_w;
+    d.amplifier_limits_power = true;
+  }
   d.columns = columns;
   return d;
 }
@@ -82,7 +86,8 @@ circuit_values circuit_at(const design_circuit& d, double f) {
     const max_output m = max_output_of(p, d.volts, d.driver.re, d.limits);
     v.max_spl_db = m.spl_db;
     v.max_power_w = m.power_w;
-    v.limit = m.limit;
+    v.limit = m.limit == limit_kind::thermal && d.amplifier_limits_power ? limit_kind::amplifier
+                                                                         : m.limit;
   }
   if (c.impedance) {
     v.impedance_ohm = std::abs(p.impedance);

@@ -79,7 +79,7 @@ struct implausible_moving_mass {
 };
 
 // The closed-box transform's one-op-amp circuit cannot realise it (its k is at or below
-// zero): a biquad or DSP can.
+// zero, or not finite, as NaN here): a biquad or DSP can.
 struct transform_unbuildable {
   double k;
 };

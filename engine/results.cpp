@@ -67,10 +67,7 @@ void read_passband(const study& s, design_result& result) {
   if (!c.columns.max) return;
   output_limits limits;
   limits.power_w = c.limits.pe;
-  if (s.amp_w && *s.amp_w < limits.power_w) {
-    limits.power_w = *s.amp_w;
-    limits.power_limit = output_limit::amplifier;
-  }
+  if (c.amplifier_limits_power) limits.power_limit = output_limit::amplifier;
   limits.xmax = c.limits.xmax;
   limits.vent_speed = c.limits.vent_speed_limit;
   const circuit_kernel kernel = c.kind == box_kind::closed

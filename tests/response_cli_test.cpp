@@ -265,6 +265,15 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
        "the range from 1.00 Hz to 1.000e+38 Hz gives 126235 "
        "rows, more than 100000"},
       {closed + "--qtc 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", "at most 16 designs at once, not 17"},
+      // A chain's item, in each place it is read.
+      {closed + "--qtc 1 --eq hp:0.8fb",
+       "--eq 'hp:0.8fb': a closed box has no Fb to set the corner by; give it in Hz"},
+      {vented + "--eq lt:20,0.5",
+       "--eq 'lt:20,0.5': a transform here needs its starting pair: lt:F0,Q0,FP,QP"},
+      {search + "--eq hp:30,order=5", "--eq 'hp:30,order=5': the order is 1 to 4, not '5'"},
+      {search + "--target-spl 100",
+       "--target-spl has no place in optimise: its output is the most each box plays, whatever "
+       "the level wanted"},
   };
   for (const auto& c : cases) {
     scratch_dir dir;

@@ -41,6 +41,8 @@ bool in_scope(const option_spec& o, std::string_view place) {
       return place == "closed" || place == "optimise";
     case option_scope::vented_optimise:
       return place == "vented" || place == "optimise";
+    case option_scope::every_group:
+      return !place.empty();
   }
   return false;
 }

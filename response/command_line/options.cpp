@@ -55,6 +55,9 @@ std::string vb_span() {
 std::string fb_span() {
   return shortest(default_fb_from) + ":" + shortest(default_fb_to);
 }
+std::string sample_rate() {
+  return shortest(default_sample_rate);
+}
 std::string band_top() {
   return shortest(default_band_top);
 }
@@ -106,6 +109,11 @@ constexpr option_spec written_options[] = {
      {},
      {},
      leakage_q},
+    // The filters ahead of the driver.
+    {"--eq", list, every_group, "STAGE",
+     "a filter ahead of the driver, in the chain's order; repeat: lt:FP,QP, lt:F0,Q0,FP,QP, "
+     "hp:FC[,order=N][,kind=bw|lr][,q=Q], lp:..., shelf:F0,DB[,slope=S|q=Q], peq:F0,DB,q=Q|bw=OCT, "
+     "gain:DB; a corner as 0.8fb in vented and optimise"},
     // The vents.
     {"--vent-diameter", one, vented_optimise, "LENGTH",
      "the inner diameter of each round vent (inches, or mm, cm, m); optimise: a list to try "
@@ -167,6 +175,16 @@ constexpr option_spec written_options[] = {
     {"--output-above", one, optimise, "DB", "pick designs of no less maximum output (dB)"},
     {"--amp", one, both, "W", "the amplifier's power into Re (W), where it is below Pe",
      unit::watt},
+    {"--target-spl", one, both, "DB", "a level wanted in the passband (dB at 1 m)"},
+    {"--sample-rate",
+     one,
+     both,
+     "HZ",
+     "the sample rate of the chains' digital biquads in the JSON (default {} Hz)",
+     unit::hertz,
+     {},
+     {},
+     sample_rate},
     {"--band-top",
      one,
      both,
@@ -352,6 +370,8 @@ bool takes(const option_spec& option, std::string_view subcommand) {
       return subcommand == "closed" || subcommand == "optimise";
     case vented_optimise:
       return subcommand == "vented" || subcommand == "optimise";
+    case every_group:
+      return subcommand == "closed" || subcommand == "vented" || subcommand == "optimise";
   }
   return false;
 }
@@ -372,6 +392,8 @@ std::string_view owners_of(option_scope scope) {
       return "closed and optimise";
     case vented_optimise:
       return "vented and optimise";
+    case every_group:
+      return "closed, vented and optimise";
   }
   return "";
 }

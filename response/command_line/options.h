@@ -21,7 +21,8 @@ enum class option_arity {
 // Where an option may be given: `both` for an option of the whole run (before the
 // subcommands or after one), `groups` for one of the designs of closed and vented (after
 // each), `closed`, `vented` and `optimise` for one of that subcommand alone, and
-// `closed_optimise` and `vented_optimise` for one of a box's that the search takes too.
+// `closed_optimise` and `vented_optimise` for one of a box's that the search takes too, and
+// `every_group` for one of all three subcommands.
 enum class option_scope {
   both,
   groups,
@@ -29,7 +30,8 @@ enum class option_scope {
   vented,
   optimise,
   closed_optimise,
-  vented_optimise
+  vented_optimise,
+  every_group,  // of closed, vented and optimise
 };
 
 struct option_spec {

@@ -44,7 +44,7 @@ TEST(companion_options, show_the_studys_defaults_in_the_help_and_the_man_page) {
                           "( [a-zA-Z/]+)? by default");
     EXPECT_TRUE(std::regex_search(paragraph, said)) << o.name << ": " << paragraph;
   }
-  EXPECT_EQ(with_default, 16);
+  EXPECT_EQ(with_default, 17);
   EXPECT_EQ(find_any_option("--vent-wall")->default_value, "3");
   EXPECT_EQ(find_any_option("--ratio")->default_value, "1.59:1:1.26");
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "response/command_line/driver_request.h"
+#include "response/command_line/eq_reading.h"
 #include "response/command_line/option_values.h"
 #include "response/command_line/options.h"
 #include "response/command_line/quantities.h"
@@ -125,6 +126,10 @@ study_group group_of(std::string_view subcommand, const typed_options& o, unit_s
   g.fb = optional_quantity(o, "--fb");
   g.ql = optional_quantity(o, "--ql").value_or(default_leakage_q);
   g.vents = vent_of(o, system);
+  if (const auto eq = o.values.find("--eq"); eq != o.values.end()) {
+    g.eq =
+        eq_stages_of(eq->second, g.kind == box_kind::closed ? eq_place::closed : eq_place::vented);
+  }
   return g;
 }
 
@@ -153,6 +158,10 @@ response_request request_of(const typed_run& o) {
   r.drive_power = optional_measure(o, "--power");
   if (const auto top = optional_measure(o, "--band-top")) s.band_top = *top;
   s.amp_w = optional_measure(o, "--amp");
+  if (const std::string* target = o.one("--target-spl")) {
+    s.target_spl = parse_measure("--target-spl", *target, unit::none);
+  }
+  if (const auto rate = optional_measure(o, "--sample-rate")) s.sample_rate = *rate;
   r.limits_asked = driver.any_extra || any_limit_option(o);
   if (const auto from = optional_quantity(o, "--from")) s.range.from = *from;
   if (const auto to = optional_quantity(o, "--to")) s.range.to = *to;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "response/command_line/driver_request.h"
+#include "response/command_line/eq_reading.h"
 #include "response/command_line/run_options.h"
 #include "response/common/quoting.h"
 #include "response/common/response_error.h"
@@ -26,6 +27,8 @@ constexpr unused_option unused_options[] = {
     {"--panels", "its picture has panels of its own"},
     {"--drive", "its output is the most each box plays, whatever the drive"},
     {"--power", "its output is the most each box plays, whatever the drive"},
+    {"--target-spl", "its output is the most each box plays, whatever the level wanted"},
+    {"--sample-rate", "it writes no filter's digital coefficients"},
 };
 
 // The options of the whole run that a design's own command line repeats.
@@ -171,6 +174,9 @@ search_request search_request_of(const typed_run& o) {
   s.filled = g.flag("--filled");
   read_vents(g, units, s);
   s.allow_long_vents = g.flag("--allow-long-vents");
+  if (const auto eq = g.values.find("--eq"); eq != g.values.end()) {
+    s.eq = eq_stages_of(eq->second, eq_place::search);
+  }
   read_bounds(g, units, r.bounds);
   s.amp_w = optional_measure(o, "--amp");
   if (const auto top = optional_measure(o, "--band-top")) s.band_top = *top;

@@ -218,9 +218,11 @@ std::string text_of(const warning::cone_passes_xmax& x, const response_request&)
 }
 
 std::string text_of(const warning::transform_unbuildable& x, const response_request&) {
-  return "its closed-box transform has k " + fixed_text(x.k, 3) +
-         ", at or below zero: the one-op-amp circuit cannot realise it, so build it as a biquad "
-         "or in DSP; its figures are worked out all the same";
+  const std::string k = std::isfinite(x.k) ? "has k " + fixed_text(x.k, 3) + ", at or below zero"
+                                           : "has no finite k (Q0/QP equals FP/F0)";
+  return "its closed-box transform " + k +
+         ": the one-op-amp circuit cannot realise it, so build it as a biquad or in DSP; its "
+         "figures are worked out all the same";
 }
 
 std::string text_of(const warning::transform_on_vented&, const response_request&) {

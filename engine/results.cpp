@@ -111,6 +111,15 @@ void read_limit_figures(const study& s, study_results& r) {
     }
     read_passband(s, result);
     read_flat_input(r.range, result.d);
+    const design& d = result.d;
+    if (d.circuit->target_spl && d.circuit->columns.max) {
+      result.target = read_target_figures(d, r.range);
+    }
+  }
+  for (design_result& result : r.designs) {
+    if (result.d.eq && result.d.model) {
+      result.eq = read_eq_figures(result.d, r.range, s.amp_w, s.sample_rate);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/build_figures.h"
 #include "engine/curve_figures.h"
 #include "engine/design.h"
+#include "engine/eq_figures.h"
 #include "engine/grid.h"
 #include "engine/limit_figures.h"
 #include "engine/optimise.h"
@@ -34,6 +35,9 @@ struct design_result {
   // whether that is so, and the vents of the usual set (or its own) that do both, if any.
   bool vents_fail = false;
   std::optional<vent_set> working_vents;
+  // Of a design with a chain, and of a level wanted where the circuit gives the maximum.
+  std::optional<eq_figures> eq;
+  std::optional<target_figures> target;
 };
 
 struct study_results {

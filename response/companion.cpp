@@ -1,10 +1,14 @@
 #include "response/companion.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "response/command_line/command_line.h"
 #include "response/common/response_error.h"
@@ -46,6 +50,38 @@ int run(int argc, const char* const* argv, fd_sink& out, fd_sink& errors) {
     return e.status;
   }
 }
+
+// Memory set aside before any other static object is made, and given back when an allocation
+// first fails, so that the exception that reports the failure, and its message, can still be
+// made. With the address space nearly full from the start, the runtime may have had no room
+// for its own emergency pool, and a failure, even in the libraries' static objects before
+// the run, could then not be thrown at all.
+class memory_reserve {
+ public:
+  memory_reserve() {
+    block_ = std::malloc(size);
+    if (block_ == nullptr) {
+      constexpr std::string_view message = "ovantic-response: out of memory\n";
+      [[maybe_unused]] const ssize_t written = ::write(2, message.data(), message.size());
+      std::_Exit(status_design_fault);
+    }
+    std::set_new_handler(release);
+  }
+  memory_reserve(const memory_reserve&) = delete;
+  memory_reserve& operator=(const memory_reserve&) = delete;
+  ~memory_reserve() { release(); }
+
+ private:
+  static constexpr std::size_t size = std::size_t{256} * 1024;
+  static void release() {
+    std::free(block_);
+    block_ = nullptr;
+    std::set_new_handler(nullptr);  // the next failure throws
+  }
+  static inline void* block_ = nullptr;
+};
+
+__attribute__((init_priority(101))) memory_reserve reserve;
 
 }  // namespace
 

@@ -10,7 +10,9 @@
 #include "acoustics/units.h"
 #include "engine/columns.h"
 #include "response/common/quoting.h"
+#include "response/output/eq_json.h"
 #include "response/output/fixed_text.h"
+#include "response/output/json_numbers.h"
 #include "response/output/table.h"
 #include "response/output/words.h"
 #include "shell/byte_stream.h"
@@ -20,19 +22,8 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// The number that `text` prints, so that the document holds what the text shows.
-double number_of(std::string_view text) {
-  double value = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
 double conversation_number(float value, int decimals) {
   return number_of(conversation_figure(value, decimals));
-}
-
-double rounded(double value, int decimals) {
-  return number_of(fixed_text(value, decimals));
 }
 
 // The form of the document, for scripts to tell: 1 mixed the units, 2 has one system.
@@ -212,6 +203,8 @@ json design_json(const design_result& r, const response_request& request) {
                                        {"length_mm", millimetres(r.working_vents->length)}})
                                : json(nullptr);
   out["build"] = r.build ? build_json(*r.build, request) : json(nullptr);
+  out["eq"] = eq_json(r, request);
+  out["target"] = target_json(r);
   std::vector<design_warning> warnings = d.warnings;
   warnings.insert(warnings.end(), r.range_warnings.begin(), r.range_warnings.end());
   out["warnings"] = warnings_json(warnings, request);

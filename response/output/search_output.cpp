@@ -10,6 +10,7 @@
 #include "response/common/quoting.h"
 #include "response/common/units.h"
 #include "response/output/fixed_text.h"
+#include "response/output/json_numbers.h"
 
 namespace ovantic {
 namespace {
@@ -48,13 +49,6 @@ std::vector<cell> cells_of(const searched_design& d) {
       {"depth_mm", mm(d.depth), 1},
       {"peak_db", d.peak_db, 4},
   };
-}
-
-// The number that `text` prints, so that the document holds what the table shows.
-double number_of(const std::string& text) {
-  double value = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
 }
 
 json design_object(const searched_design& d) {

@@ -7,6 +7,7 @@
 #include "acoustics/units.h"
 #include "engine/columns.h"
 #include "engine/evaluate.h"
+#include "response/output/eq_text.h"
 #include "response/output/fixed_text.h"
 #include "response/output/table.h"
 #include "response/output/words.h"
@@ -286,6 +287,7 @@ std::string limits(const response_request& request, const study_results& r) {
     }
     if (result.limits) out += limit_lines(d.number, *d.circuit, *result.limits, r.range);
     out += passband_line(request, result);
+    out += eq_lines(request, result, r.range);
     if (result.build) {
       out += build_lines(d.number, d.kind == box_kind::vented, *result.build, *request.asked.build,
                          request.shown);

@@ -127,6 +127,7 @@ eq_values eq_at(const design& d, const design_point& p, double f) {
       // The level at the loudest flat input, through the chain.
       const double drive_w = c->volts * c->volts / c->driver.re;
       v.flat_max_spl_db = v.spl_eq_db + 10.0 * std::log10(d.eq->flat->power_w / drive_w);
+      v.plain_flat_max_spl_db = x.spl_db + 10.0 * std::log10(d.eq->flat->plain_power_w / drive_w);
     }
   }
   if (c->target_spl && c->columns.max) {

@@ -51,23 +51,24 @@ bool finite(const circuit_values& values, const limit_columns& columns);
 // What the chain ahead of the driver does at one frequency, and what a level wanted asks of
 // the amplifier there; NaN where the design has no chain, no circuit or no target.
 struct eq_values {
-  double eq_db;              // 20 log10 |H|
-  double phase_eq_deg;       // the level's phase with the chain's added
-  double group_delay_eq_ms;  // the same for the group delay
-  double spl_eq_db;          // the SPL of the filtered drive
-  double excursion_eq;       // m
-  double vent_speed_eq;      // m/s
-  double amp_volts;          // what the amplifier delivers at the drive, rms
-  double amp_power_w;        // the same as the power into Re
-  double max_input_power_w;  // the input allowed ahead of the chain before the first limit
-  double flat_max_spl_db;    // the level at the loudest flat input, once that is known
+  double eq_db;                  // 20 log10 |H|
+  double phase_eq_deg;           // the level's phase with the chain's added
+  double group_delay_eq_ms;      // the same for the group delay
+  double spl_eq_db;              // the SPL of the filtered drive
+  double excursion_eq;           // m
+  double vent_speed_eq;          // m/s
+  double amp_volts;              // what the amplifier delivers at the drive, rms
+  double amp_power_w;            // the same as the power into Re
+  double max_input_power_w;      // the input allowed ahead of the chain before the first limit
+  double flat_max_spl_db;        // the level at the loudest flat input, once that is known
+  double plain_flat_max_spl_db;  // the same without the chain, at its own loudest input
   double amp_volts_for_target, amp_power_for_target_w, input_volts_for_target;
   bool target_ok;  // the target is at or under the ceiling
 };
 inline constexpr double no_value = std::numeric_limits<double>::quiet_NaN();
 inline constexpr eq_values no_eq{no_value, no_value, no_value, no_value, no_value,
                                  no_value, no_value, no_value, no_value, no_value,
-                                 no_value, no_value, no_value, false};
+                                 no_value, no_value, no_value, no_value, false};
 
 // Everything a design gives at one frequency; the circuit's values are NaN where it has none.
 struct design_point {

@@ -135,7 +135,7 @@ check 'bessel butterworth' $p closed --qtc b
 check '0.5\,chebyshev' $p closed --qtc 0.5,c
 check '' $p closed --qtc 0.
 check 'delay\,max-spl' $p closed --panels delay,m
-check 'delay excursion impedance level max-spl port spl' $p --panels ''
+check 'delay eq excursion impedance level max-spl port spl' $p --panels ''
 check 'closed.svg driver.toml drivers my\ box.svg' $p closed --svg ''
 check 'driver.toml drivers' $p vented --svg = d
 check 'driver.toml drivers' $p --driver d

@@ -275,9 +275,9 @@ constexpr option_spec written_options[] = {
     {"--svg", one, both, "FILE",
      "also draw the response into this SVG file; '-' for the picture alone on standard output"},
     {"--panels", one, both, "LIST",
-     "the picture's panels, of level, delay, spl, excursion, port, max-spl and impedance "
+     "the picture's panels, of level, delay, eq, spl, excursion, port, max-spl and impedance "
      "(default: the level, the delay and every panel with data)",
-     unit::none, "level delay spl excursion port max-spl impedance"},
+     unit::none, "level delay eq spl excursion port max-spl impedance"},
     {"--from", one, both, "HZ", "lowest frequency of the table (Hz)", unit::hertz},
     {"--to", one, both, "HZ", "highest frequency of the table (Hz)", unit::hertz},
     {"--points-per-octave",

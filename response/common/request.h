@@ -21,12 +21,13 @@ enum class output_format {
 };
 
 // The picture's panels.
-enum class panel_kind { level, delay, spl, excursion, port, max_spl, impedance };
+enum class panel_kind { level, delay, eq, spl, excursion, port, max_spl, impedance };
 
 // Every panel once, by the name that --panels takes.
 inline constexpr std::pair<std::string_view, panel_kind> panel_names[] = {
     {"level", panel_kind::level},
     {"delay", panel_kind::delay},
+    {"eq", panel_kind::eq},
     {"spl", panel_kind::spl},
     {"excursion", panel_kind::excursion},
     {"port", panel_kind::port},

@@ -20,6 +20,7 @@ constexpr panel_kind limit_panels[] = {panel_kind::spl, panel_kind::excursion, p
 
 bool has_data(const picture_design& p, panel_kind kind) {
   if (kind == panel_kind::level || kind == panel_kind::delay) return p.d->model.has_value();
+  if (kind == panel_kind::eq) return p.d->model && p.d->eq;
   if (!p.d->circuit) return false;
   const limit_columns& c = p.d->circuit->columns;
   switch (kind) {
@@ -57,6 +58,7 @@ std::vector<panel_kind> chosen_panels(std::span<const picture_design> designs,
     return {asked.begin(), asked.end()};
   }
   std::vector<panel_kind> panels = {panel_kind::level, panel_kind::delay};
+  if (any_data(designs, panel_kind::eq)) panels.push_back(panel_kind::eq);
   for (const panel_kind kind : limit_panels) {
     if (any_data(designs, kind)) panels.push_back(kind);
   }
@@ -80,6 +82,11 @@ plot_panel empty_panel(panel_kind kind, std::span<const picture_design> designs,
           "Level without Le (dB)", plot_scale::decibels, {}, {{half_power_db(), "-3 dB"}}, true};
     case panel_kind::delay:
       return {"Group delay (ms)", plot_scale::from_zero, {}, {}, false};
+    case panel_kind::eq: {
+      plot_panel p{"EQ (dB; at right, power)", plot_scale::spread, {}, {}, false};
+      p.power_axis = true;
+      return p;
+    }
     case panel_kind::spl:
       return {"SPL at " + std::string(drive) + " (dB)", plot_scale::spread, {}, {}};
     case panel_kind::excursion: {
@@ -110,6 +117,8 @@ double value_of(panel_kind kind, const design_point& p) {
       return p.response.level_db;
     case panel_kind::delay:
       return p.response.group_delay_ms;
+    case panel_kind::eq:
+      return p.eq.eq_db;
     case panel_kind::spl:
       return p.circuit.spl_db;
     case panel_kind::excursion:
@@ -122,6 +131,39 @@ double value_of(panel_kind kind, const design_point& p) {
       return p.circuit.impedance_ohm;
   }
   return 0.0;
+}
+
+// Whether the panel shows design `d`'s curve through its chain as well.
+bool has_through_eq(panel_kind kind, const design& d) {
+  switch (kind) {
+    case panel_kind::level:
+    case panel_kind::spl:
+    case panel_kind::excursion:
+    case panel_kind::port:
+      return true;
+    case panel_kind::max_spl:
+      return d.eq->flat.has_value();
+    default:
+      return false;
+  }
+}
+
+// The panel's value through the chain.
+double through_eq(panel_kind kind, const design_point& p) {
+  switch (kind) {
+    case panel_kind::level:
+      return p.response.level_db + p.eq.eq_db;
+    case panel_kind::spl:
+      return p.eq.spl_eq_db;
+    case panel_kind::excursion:
+      return from_si(p.eq.excursion_eq, unit::millimetre);
+    case panel_kind::port:
+      return p.eq.vent_speed_eq;
+    case panel_kind::max_spl:
+      return p.eq.flat_max_spl_db;
+    default:
+      return no_value;
+  }
 }
 
 // The panels with every design's curves: each design evaluated once at each frequency for
@@ -146,10 +188,24 @@ std::vector<plot_panel> panels_of(std::span<const panel_kind> kinds,
       if (kinds[k] == panel_kind::max_spl) limits_panel = k;
     }
     if (drawn.empty()) continue;
+    const bool chain = designs[i].d->eq.has_value();
+    std::vector<std::size_t> through;  // the panels with a curve through the chain
+    for (const std::size_t k : drawn) {
+      if (!chain || !has_through_eq(kinds[k], *designs[i].d)) continue;
+      through.push_back(k);
+      panels[k].through_eq.resize(designs.size());
+      if (kinds[k] == panel_kind::max_spl) panels[k].flat_without_eq.resize(designs.size());
+    }
     std::optional<limit_kind> last;
     for (std::size_t j = 0; j < fs.size(); ++j) {
       const design_point p = evaluate(*designs[i].d, fs[j]);
       for (const std::size_t k : drawn) panels[k].values[i].push_back(value_of(kinds[k], p));
+      for (const std::size_t k : through) {
+        panels[k].through_eq[i].push_back(through_eq(kinds[k], p));
+        if (kinds[k] == panel_kind::max_spl) {
+          panels[k].flat_without_eq[i].push_back(p.eq.plain_flat_max_spl_db);
+        }
+      }
       if (limits_panel && last != p.circuit.limit) {
         // The change lies between the two frequencies that show it.
         const double at = j == 0 ? fs[0] : std::sqrt(fs[j - 1] * fs[j]);

@@ -14,7 +14,9 @@
 
 #include "acoustics/transfer.h"
 #include "engine/curve_figures.h"
+#include "engine/eq.h"
 #include "engine/evaluate.h"
+#include "response/common/response_error.h"
 
 namespace ovantic {
 namespace {
@@ -383,6 +385,58 @@ TEST(picture_of, draws_the_limit_panels_where_the_circuit_puts_them) {
   on_circuit(0, [](const circuit_values& v) { return v.spl_db; });
   on_circuit(1, [](const circuit_values& v) { return v.excursion * 1000.0; });
   on_circuit(2, [](const circuit_values& v) { return v.impedance_ohm; });
+}
+
+// A design with a chain gets the EQ panel with its gain and power factors, and its level and
+// excursion through the chain as thin dashed curves beside its own; a design without one
+// gets neither.
+TEST(picture_of, draws_the_chain_and_what_it_does_beside_the_bare_curves) {
+  design with = closed_with_circuit(100.0, 0.005);
+  eq_stage boost;
+  boost.kind = eq_kind::gain;
+  boost.db = 6.0;
+  with.eq = design_eq{resolve_chain({boost}, std::nullopt, std::nullopt, std::nullopt), {}};
+  design without = closed_with_circuit(100.0, 0.005);
+  without.number = 2;
+  const picture_design designs[] = {{"with", &with, std::nullopt},
+                                    {"without", &without, std::nullopt}};
+  const panel_kind kinds[] = {panel_kind::level, panel_kind::eq, panel_kind::excursion};
+  const std::string svg = picture_of("eq", "2.83 V", 10.0, 1000.0, designs, kinds);
+  const std::vector<panel_view> panels = panels_of(svg, 10.0, 1000.0);
+  ASSERT_EQ(panels.size(), 3u);
+  const auto thin = [&](int panel) {
+    std::vector<element> out;
+    for (const element& c : curves_of(svg, panel)) {
+      if (c["class"] == "through-eq") out.push_back(c);
+    }
+    return out;
+  };
+  // The level through a flat 6 dB: its own curve 6 dB up.
+  ASSERT_EQ(thin(1).size(), 1u);
+  int wrong = 0;
+  for (const auto& [x, y] : points_of(thin(1)[0]["d"])) {
+    const double f = panels[0].frequency(x);
+    const double expected = panels[0].y_of(level_db(*with.model, f) + 6.0);
+    if (expected >= panels[0].top && expected <= panels[0].bottom() &&
+        std::fabs(y - expected) > 1.0) {
+      ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // The excursion twice as far.
+  ASSERT_EQ(thin(3).size(), 1u);
+  for (const auto& [x, y] : points_of(thin(3)[0]["d"])) {
+    const double f = panels[2].frequency(x);
+    EXPECT_NEAR(y, panels[2].y_of(2000.0 * circuit_at(*with.circuit, f).excursion), 1.0) << f;
+  }
+  // One gain curve, and 6 dB read as four times the power.
+  EXPECT_EQ(curves_of(svg, 2).size(), 1u);
+  bool four = false;
+  for (const element& t : elements(svg, "text")) four = four || t.body == "\u00d74";
+  EXPECT_TRUE(four);
+  const panel_kind eq_only[] = {panel_kind::eq};
+  const picture_design bare[] = {{"without", &without, std::nullopt}};
+  EXPECT_THROW(picture_of("eq", "2.83 V", 10.0, 1000.0, bare, eq_only), response_error);
 }
 
 // Designs whose -3 dB points coincide keep their marks on the -3 dB line, each in a shape and

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "response/common/quoting.h"
 #include "response/output/fixed_text.h"
 #include "response/output/svg_writer.h"
 
@@ -45,6 +46,9 @@ constexpr const char* style =
     ".tick { stroke: #6e6e6e; stroke-width: 1; }\n"
     ".change { stroke-width: 1.2; stroke-dasharray: 3 3; }\n"
     ".change-label { font-size: 12px; }\n"
+    ".through-eq { fill: none; stroke-width: 1.6; stroke-dasharray: 7 3; }\n"
+    ".flat-without-eq { fill: none; stroke-width: 1.6; stroke-dasharray: 1.5 3; }\n"
+    ".power-label { fill: #555; font-size: 12px; }\n"
     "</style>\n";
 
 // The horizontal axis: frequency on a logarithmic scale over the plotting width.
@@ -88,11 +92,13 @@ int decimals_for(double step) {
 // The lowest and highest finite values of a panel; 0 and 0 when it has none.
 std::pair<double, double> extremes(const plot_panel& panel) {
   double low = HUGE_VAL, high = -HUGE_VAL;
-  for (const auto& curve : panel.values) {
-    for (const double v : curve) {
-      if (!std::isfinite(v)) continue;
-      low = std::min(low, v);
-      high = std::max(high, v);
+  for (const auto* curves : {&panel.values, &panel.through_eq, &panel.flat_without_eq}) {
+    for (const auto& curve : *curves) {
+      for (const double v : curve) {
+        if (!std::isfinite(v)) continue;
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
     }
   }
   for (const plot_line& line : panel.lines) {
@@ -213,6 +219,24 @@ void value_grid(svg_writer& w, const axis& panel) {
   }
 }
 
+// The labelled grid lines of a gain in dB read again as power factors, inside the frame at
+// its right: "x4", "x0.25".
+void power_labels(svg_writer& w, const axis& panel) {
+  const auto first = static_cast<long>(std::ceil(panel.low / panel.step - 1e-9));
+  const auto last = static_cast<long>(std::floor(panel.high / panel.step + 1e-9));
+  for (long i = first; i <= last; ++i) {
+    if (i % panel.label_every != 0) continue;
+    const double db = static_cast<double>(i) * panel.step;
+    // A whole power of ten far from 1 as such ("x1e-6"); any other factor to two figures.
+    const double tenths = std::round(db / 10.0);
+    const std::string factor = std::fabs(db / 10.0 - tenths) < 1e-9 && std::fabs(tenths) >= 3.0
+                                   ? "1e" + fixed_text(tenths, 0)
+                                   : significant(std::pow(10.0, db / 10.0), 2);
+    w.text(left + plot_width - 4, panel.y(db) - 4, "end", "\u00d7" + factor,
+           "class=\"power-label\"");
+  }
+}
+
 // The panel's plotting area: a clip path for its curves, and its frame.
 void frame(svg_writer& w, const axis& panel, const std::string& id) {
   w.raw("<clipPath id=\"" + id + "\">");
@@ -236,14 +260,19 @@ std::string stroke_of(std::size_t design) {
   return attributes;
 }
 
-// A curve through the values that are finite, broken where one is not.
+// A curve through the values that are finite, broken where one is not: the design's own
+// stroke, or where `thin` names a class, that class in the design's colour.
 void curve(svg_writer& w, const std::vector<double>& xs, const std::vector<double>& values,
-           const axis& panel, const std::string& clip, std::size_t design) {
+           const axis& panel, const std::string& clip, std::size_t design,
+           const char* thin = nullptr) {
+  const std::string look =
+      std::string("class=\"") + (thin == nullptr ? "curve" : thin) + "\" clip-path=\"url(#" + clip +
+      ")\" " +
+      (thin == nullptr ? stroke_of(design)
+                       : std::string("stroke=\"") + colours[design % colours.size()] + '"');
   std::vector<double> px, py;
   const auto flush = [&] {
-    if (px.size() > 1) {
-      w.polyline(px, py, "class=\"curve\" clip-path=\"url(#" + clip + ")\" " + stroke_of(design));
-    }
+    if (px.size() > 1) w.polyline(px, py, look);
     px.clear();
     py.clear();
   };
@@ -341,6 +370,27 @@ void changes(svg_writer& w, const frequency_axis& fx, const axis& panel, const p
   }
 }
 
+bool any_curve(const std::vector<std::vector<double>>& curves) {
+  return std::any_of(curves.begin(), curves.end(), [](const auto& c) { return !c.empty(); });
+}
+
+// The rows that say what the thin curves are, where some panel has them.
+std::vector<std::pair<const char*, const char*>> thin_rows(std::span<const plot_panel> panels) {
+  bool eq = false, flat = false;
+  for (const plot_panel& p : panels) {
+    eq = eq || any_curve(p.through_eq);
+    flat = flat || any_curve(p.flat_without_eq);
+  }
+  std::vector<std::pair<const char*, const char*>> rows;
+  if (eq)
+    rows.emplace_back(
+        "through-eq",
+        "thin dashed: through the design's EQ (at the loudest flat input on the maximum level)");
+  if (flat)
+    rows.emplace_back("flat-without-eq", "thin dotted: at the loudest flat input without the EQ");
+  return rows;
+}
+
 // A sample of the design's stroke and its legend, one row a design.
 void legend(svg_writer& w, double top, std::span<const plot_design> designs) {
   for (std::size_t d = 0; d < designs.size(); ++d) {
@@ -395,6 +445,13 @@ void draw_panel(svg_writer& w, const frequency_axis& fx, const std::vector<doubl
   for (const plot_line& line : panel.lines) reference_line(w, a, line);
   axis_title(w, a, panel.title);
   for (std::size_t d = 0; d < panel.values.size(); ++d) curve(w, xs, panel.values[d], a, clip, d);
+  for (std::size_t d = 0; d < panel.through_eq.size(); ++d) {
+    curve(w, xs, panel.through_eq[d], a, clip, d, "through-eq");
+  }
+  for (std::size_t d = 0; d < panel.flat_without_eq.size(); ++d) {
+    curve(w, xs, panel.flat_without_eq[d], a, clip, d, "flat-without-eq");
+  }
+  if (panel.power_axis) power_labels(w, a);
   changes(w, fx, a, panel);
 }
 
@@ -425,7 +482,9 @@ std::string response_svg(std::string_view title, double from_hz, double to_hz,
     top += height + panel_gap;
   }
   const double legend_top = top + 14;
-  const double height = legend_top + legend_row * static_cast<double>(designs.size()) + 6;
+  const auto thin = thin_rows(panels);
+  const double height =
+      legend_top + legend_row * static_cast<double>(designs.size() + thin.size()) + 6;
 
   svg_writer w;
   write_head(w, height, title);
@@ -440,6 +499,12 @@ std::string response_svg(std::string_view title, double from_hz, double to_hz,
     }
   }
   legend(w, legend_top, designs);
+  for (std::size_t r = 0; r < thin.size(); ++r) {
+    const double y = legend_top + legend_row * static_cast<double>(designs.size() + r);
+    w.line(left, y - 5, left + 44, y - 5,
+           std::string("class=\"") + thin.at(r).first + "\" stroke=\"#555\"");
+    w.text(left + 54, y, "start", thin.at(r).second);
+  }
   w.raw("</svg>\n");
   return std::move(w.text());
 }

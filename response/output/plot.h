@@ -49,6 +49,13 @@ struct plot_panel {
   // One entry a design: where its curve changes, each marked by a line in its colour and
   // named, the first at the panel's left.
   std::vector<std::vector<plot_change>> changes = {};
+  // Further curves of each design, thin in its colour: through the chain ahead of its
+  // driver (dashed), and at the loudest flat input without that chain (dotted); an empty
+  // entry, or none, draws nothing.
+  std::vector<std::vector<double>> through_eq = {};
+  std::vector<std::vector<double>> flat_without_eq = {};
+  // The gain on the value axis (dB) read again at the right as a power factor, 10^(dB/10).
+  bool power_axis = false;
 };
 
 // The frequencies at which the panels' values are given, from `from_hz` to `to_hz`
@@ -57,7 +64,8 @@ struct plot_panel {
 std::vector<double> plot_frequencies(double from_hz, double to_hz);
 
 // The document. Each design has its own colour and dash pattern, which tell the designs
-// apart in grey print too, and a legend row.
+// apart in grey print too, and a legend row; where a panel has thin curves, a row below
+// says what they are.
 std::string response_svg(std::string_view title, double from_hz, double to_hz,
                          std::span<const plot_design> designs, std::span<const plot_panel> panels);
 

@@ -70,6 +70,14 @@ eq_chain resolve_chain(const std::vector<eq_stage>& stages, std::optional<double
   return chain;
 }
 
+double passband_gain(const eq_chain& chain) {
+  double gain = 1.0;
+  for (const resolved_stage& stage : chain.stages) {
+    if (stage.asked.kind == eq_kind::gain) gain *= std::pow(10.0, stage.asked.db / 20.0);
+  }
+  return gain;
+}
+
 std::complex<double> chain_at(const eq_chain& chain, double f) {
   std::complex<double> h = 1.0;
   for (const resolved_stage& stage : chain.stages) {

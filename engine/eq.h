@@ -73,6 +73,10 @@ eq_chain resolve_chain(const std::vector<eq_stage>& stages, std::optional<double
 std::complex<double> chain_at(const eq_chain& chain, double f);
 double chain_delay(const eq_chain& chain, double f);
 
+// The chain's gain in its passband: that of its flat gains, since every other stage passes
+// unity there (a transform and a pass well within it, a shelf and a band far from them).
+double passband_gain(const eq_chain& chain);
+
 // The chain's sections, all stages' in order.
 std::vector<filter_section> sections_of(const eq_chain& chain);
 

@@ -50,6 +50,7 @@ scan_grid scan_for(double band_top, double fs) {
 struct passband_point {
   double hz;
   circuit_squares squares;
+  double gain2 = 1.0;  // |H|^2 of the chain ahead of the driver, where there is one
 };
 
 // One box's curve on the scan: its F3, its highest rise, and the points from F3 up.
@@ -61,32 +62,35 @@ struct scanned_box {
 };
 
 // The kernel's squares at `f`, through the chain ahead of the driver where there is one: the
-// driver sees the filtered drive, so that each square scales by |H|^2.
-circuit_squares filtered(const circuit_kernel& kernel, const eq_chain* chain, double f,
-                         const angular& w) {
-  circuit_squares sq = kernel.at(w);
+// driver sees the filtered drive, so that each square scales by |H|^2, and the point keeps
+// |H|^2 for the power that the amplifier delivers.
+passband_point filtered(const circuit_kernel& kernel, const eq_chain* chain, double f,
+                        const angular& w) {
+  passband_point p{f, kernel.at(w), 1.0};
   if (chain != nullptr) {
-    const double g2 = std::norm(chain_at(*chain, f));
-    sq.pressure *= g2;
-    sq.excursion *= g2;
-    sq.vent_flow *= g2;
+    p.gain2 = std::norm(chain_at(*chain, f));
+    p.squares.pressure *= p.gain2;
+    p.squares.excursion *= p.gain2;
+    p.squares.vent_flow *= p.gain2;
   }
-  return sq;
+  return p;
 }
 
 scanned_box scan_box(const circuit_kernel& kernel, const scan_grid& grid, double passband2,
                      const eq_chain* chain = nullptr) {
+  // The passband's level through the chain: the box's own, times the chain's flat gain.
+  if (chain != nullptr) passband2 *= passband_gain(*chain) * passband_gain(*chain);
   scanned_box box;
   std::size_t crossing = grid.hz.size();  // the first point from the top below half power
   for (std::size_t k = 0; k < grid.hz.size(); ++k) {
-    const circuit_squares sq = filtered(kernel, chain, grid.hz[k], grid.w[k]);
-    const double ratio = sq.pressure / passband2;
+    const passband_point point = filtered(kernel, chain, grid.hz[k], grid.w[k]);
+    const double ratio = point.squares.pressure / passband2;
     box.peak_ratio = std::fmax(box.peak_ratio, ratio);
     if (crossing == grid.hz.size()) {
       if (ratio < half_power) {
         crossing = k;
       } else {
-        box.points.push_back({grid.hz[k], sq});
+        box.points.push_back(point);
       }
     }
   }
@@ -100,20 +104,20 @@ scanned_box scan_box(const circuit_kernel& kernel, const scan_grid& grid, double
   }
   // Halved in log frequency until the two ends are neighbouring doubles.
   double lo = grid.hz[crossing], hi = grid.hz[crossing - 1];
-  circuit_squares at_hi = box.points.back().squares;
+  passband_point at_hi = box.points.back();
   for (int i = 0; i < 200; ++i) {
     const double mid = std::sqrt(lo * hi);
     if (!(mid > lo && mid < hi)) break;
-    const circuit_squares sq = filtered(kernel, chain, mid, angular(mid));
-    if (sq.pressure / passband2 < half_power) {
+    const passband_point point = filtered(kernel, chain, mid, angular(mid));
+    if (point.squares.pressure / passband2 < half_power) {
       lo = mid;
     } else {
       hi = mid;
-      at_hi = sq;
+      at_hi = point;
     }
   }
   box.f3 = hi;
-  if (hi < box.points.back().hz) box.points.push_back({hi, at_hi});
+  if (hi < box.points.back().hz) box.points.push_back(at_hi);
   return box;
 }
 
@@ -128,8 +132,9 @@ passband_output output_of(const scanned_box& box, const output_limits& limits, d
   double least = HUGE_VAL;
   passband_output out{HUGE_VAL, limits.power_limit, 0.0};
   for (const passband_point& p : box.points) {
-    // The squared volts that each limit allows here.
-    double volts2 = power_volts2;
+    // The squared volts ahead of the chain that each limit allows here: the power limit is
+    // on what the amplifier delivers, |H| times its input.
+    double volts2 = power_volts2 / p.gain2;
     output_limit limit = limits.power_limit;
     const double by_excursion = xmax2 / p.squares.excursion;
     if (by_excursion < volts2) {
@@ -438,7 +443,7 @@ std::vector<limit_headroom> headroom_of(const search_study& s, const searched_de
   // The least level each limit allows over the passband, squared pressure.
   double by_power = HUGE_VAL, by_excursion = HUGE_VAL, by_vent = HUGE_VAL;
   for (const passband_point& p : box.points) {
-    by_power = std::fmin(by_power, p.squares.pressure * power_volts2);
+    by_power = std::fmin(by_power, p.squares.pressure * power_volts2 / p.gain2);
     by_excursion = std::fmin(by_excursion, p.squares.pressure * xmax2 / p.squares.excursion);
     if (area > 0.0) by_vent = std::fmin(by_vent, p.squares.pressure * flow2 / p.squares.vent_flow);
   }

@@ -172,5 +172,30 @@ TEST(search, counts_every_candidate_it_removes_under_the_rule_that_removes_it) {
   EXPECT_EQ(search(s).removed[static_cast<std::size_t>(search_rule::vent_fit)], 0u);
 }
 
+// A flat gain ahead of every candidate moves the input each needs, never the ceiling: the
+// front, its F3s, its maximum outputs and what is left of each other limit stay as they are.
+TEST(search, gives_the_same_front_behind_a_flat_gain) {
+  search_study s = woofer_search();
+  s.grid = 8;
+  const search_result bare = search(s);
+  eq_stage trim;
+  trim.kind = eq_kind::gain;
+  trim.db = -6.0;
+  s.eq = {trim};
+  const search_result trimmed = search(s);
+  ASSERT_EQ(trimmed.front.size(), bare.front.size());
+  for (std::size_t i = 0; i < bare.front.size(); ++i) {
+    const searched_design& a = bare.front[i];
+    const searched_design& b = trimmed.front[i];
+    EXPECT_EQ(a.gross_key, b.gross_key) << i;
+    EXPECT_NEAR(a.f3, b.f3, 1e-9 * a.f3) << i;
+    EXPECT_NEAR(a.output.spl_db, b.output.spl_db, 1e-9) << i;
+    EXPECT_EQ(a.output.limit, b.output.limit) << i;
+    const std::vector<limit_headroom> ha = headroom_of(woofer_search(), a), hb = headroom_of(s, b);
+    ASSERT_EQ(ha.size(), hb.size()) << i;
+    for (std::size_t k = 0; k < ha.size(); ++k) EXPECT_NEAR(ha[k].db, hb[k].db, 1e-9) << i;
+  }
+}
+
 }  // namespace
 }  // namespace ovantic

@@ -176,6 +176,7 @@ search_request search_request_of(const typed_run& o) {
   s.allow_long_vents = g.flag("--allow-long-vents");
   if (const auto eq = g.values.find("--eq"); eq != g.values.end()) {
     s.eq = eq_stages_of(eq->second, eq_place::search);
+    r.eq_words = eq->second;
   }
   read_bounds(g, units, r.bounds);
   s.amp_w = optional_measure(o, "--amp");

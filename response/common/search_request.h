@@ -23,6 +23,8 @@ struct search_request {
   // driver, the units, the build, the band top and the amplifier), each a word or a word
   // and its value.
   std::vector<std::string> run_words;
+  // The --eq items as given, in the order of the study's chain, for a design's command line.
+  std::vector<std::string> eq_words;
 };
 
 }  // namespace ovantic

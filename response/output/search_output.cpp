@@ -241,6 +241,11 @@ std::string design_command(const search_request& request, const searched_design&
       command += " --port-speed-limit " + shortest(s.vent_speed_limit);
     }
   }
+  // The chain as given, but for a stage relative to Fb ahead of a closed box, which has none.
+  for (std::size_t i = 0; i < request.eq_words.size() && i < s.eq.size(); ++i) {
+    if (d.kind == box_kind::closed && s.eq[i].corner.times_fb) continue;
+    command += " --eq " + shell_word(request.eq_words[i]);
+  }
   // A board's thickness asks for the cut list.
   if (!wall)
     command += " --wall " + significant(from_si(s.build.wall, unit::millimetre), 12) + "mm";
@@ -278,6 +283,14 @@ std::string search_comment_lines(const search_request& request, const search_rep
          conversation_figure(s.driver.conversation.vas, 2) + " cu ft, Fs " +
          conversation_figure(s.driver.conversation.fs, 2) + " Hz; the passband to " +
          hz_text(s.band_top) + ", at 1 m in half space\n";
+  if (!request.eq_words.empty()) {
+    out += "# optimise: each candidate through the chain";
+    for (std::size_t i = 0; i < request.eq_words.size(); ++i) {
+      out += (i == 0 ? " " : ", ") + request.eq_words[i];
+      if (i < s.eq.size() && s.eq[i].corner.times_fb) out += " (vented only)";
+    }
+    out += ": its F3 and maximum output are through it\n";
+  }
   for (const std::string& note : request.notes) out += "# note: " + note + "\n";
   if (report.picks.empty()) {
     out += report.result.front.empty() ? "# no design meets every rule: the front is empty\n"

@@ -42,16 +42,27 @@ std::optional<std::vector<biquad>> biquads_of(const resolved_stage& stage, doubl
 
 eq_figures read_eq_figures(const design& d, const grid_range& range, std::optional<double> amp_w,
                            double sample_rate) {
-  eq_figures out{{-HUGE_VAL, 0.0}, 0.0, {}, {}, {}, {}};
+  eq_figures out{{-HUGE_VAL, 0.0}, 0.0, {}, {}, {}, std::nullopt, std::nullopt, {}};
   const limit_columns columns = d.circuit ? d.circuit->columns : limit_columns{};
+  const double drive_w =
+      d.circuit ? d.circuit->volts * d.circuit->volts / d.circuit->driver.re : 0.0;
+  // The least input power at which `value` (at the drive) reaches `limit`.
+  const auto least = [&](std::optional<value_at>& out_at, double value, double limit, double f) {
+    const double watts = drive_w * (limit / value) * (limit / value);
+    if (std::isfinite(watts) && (!out_at || watts < out_at->value)) out_at = value_at{watts, f};
+  };
   spans xmax, vent, clips;
   for (std::int64_t k = range.first; k <= range.last; ++k) {
     const double f = grid_frequency(k, range.per_octave);
     const design_point p = evaluate(d, f);
     if (p.eq.eq_db > out.peak_boost_db.value) out.peak_boost_db = {p.eq.eq_db, f};
-    if (columns.max) xmax.add(p.eq.excursion_eq > d.circuit->limits.xmax, f);
+    if (columns.max) {
+      xmax.add(p.eq.excursion_eq > d.circuit->limits.xmax, f);
+      least(out.xmax_power_w, p.eq.excursion_eq, d.circuit->limits.xmax, f);
+    }
     if (columns.max && columns.port) {
       vent.add(p.eq.vent_speed_eq > d.circuit->limits.vent_speed_limit, f);
+      least(out.vent_limit_power_w, p.eq.vent_speed_eq, d.circuit->limits.vent_speed_limit, f);
     }
     if (columns.spl && amp_w) clips.add(p.eq.amp_power_w > *amp_w, f);
   }

@@ -31,6 +31,10 @@ struct eq_figures {
   std::vector<hz_span> xmax_passed;
   std::vector<hz_span> vent_passed;
   std::vector<hz_span> amplifier_clips;
+  // The input power ahead of the chain (W, as V^2/Re) at which the cone first reaches Xmax
+  // and the vents their limit over the table, and where: the least over its rows.
+  std::optional<value_at> xmax_power_w;
+  std::optional<value_at> vent_limit_power_w;
   // Each stage's biquads at the study's sample rate; none for a stage with a frequency at
   // or above half that rate, which no biquad of it realises.
   std::vector<std::optional<std::vector<biquad>>> biquads;

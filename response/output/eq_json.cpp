@@ -141,6 +141,11 @@ json eq_json(const design_result& r, const response_request& request) {
   out["xmax_passed"] = limits ? spans_json(f.xmax_passed) : json(nullptr);
   out["vent_passed"] =
       limits && r.d.circuit->columns.port ? spans_json(f.vent_passed) : json(nullptr);
+  const auto at = [](const std::optional<value_at>& v) {
+    return v ? json({{"value", rounded(v->value, 1)}, {"hz", hz(v->hz)}}) : json(nullptr);
+  };
+  out["xmax_power_w"] = at(f.xmax_power_w);
+  out["vent_limit_power_w"] = at(f.vent_limit_power_w);
   out["amplifier_clips"] =
       request.asked.amp_w && r.d.circuit ? spans_json(f.amplifier_clips) : json(nullptr);
   return out;

@@ -115,10 +115,10 @@ TEST(eq_output, says_where_the_chain_takes_the_cone_past_xmax_and_the_target_out
     EXPECT_EQ(evaluate(r.d, f).eq.excursion_eq > 0.006, f >= x.from_hz && f <= x.to_hz) << f;
   }
   const std::string lines = comment_lines(request, results);
-  EXPECT_NE(
-      lines.find("# design 1 EQ at 10.00 V: the cone passes Xmax (6.00 mm) from " +
-                 frequency_figure(x.from_hz) + " Hz to " + frequency_figure(x.to_hz) + " Hz\n"),
-      std::string::npos)
+  EXPECT_NE(lines.find("# design 1 EQ at 10.00 V: the cone passes Xmax (6.00 mm) from " +
+                       frequency_figure(x.from_hz) + " Hz to " + frequency_figure(x.to_hz) +
+                       " Hz; through it the cone reaches Xmax at "),
+            std::string::npos)
       << lines;
   EXPECT_NE(lines.find("# design 1 for 100.00 dB: out of reach from 9.84 Hz to "),
             std::string::npos)

@@ -85,6 +85,18 @@ std::string power_limit_text(const design_circuit& c) {
   return c.amplifier_limits_power ? "the amplifier's " + watts : "Pe (" + watts + ")";
 }
 
+// "through it the cone reaches Xmax at 24.0 W, at 12.30 Hz (without it at 3.0 W, at 8.77 Hz)":
+// the input power ahead of the chain, and the same without it.
+std::string reaches(const std::string& what, const value_at& through,
+                    const std::optional<value_at>& without) {
+  std::string out =
+      "through it " + what + " at " + fixed_text(through.value, 1) + " W, at " + hz(through.hz);
+  if (without) {
+    out += " (without it at " + fixed_text(without->value, 1) + " W, at " + hz(without->hz) + ")";
+  }
+  return out;
+}
+
 std::string chain_lines(const response_request& request, const design_result& r,
                         const grid_range& range) {
   const design& d = r.d;
@@ -120,12 +132,20 @@ std::string chain_lines(const response_request& request, const design_result& r,
   out +=
       at + (f.xmax_passed.empty() ? "the cone stays within " + xmax + " over " + range_text(range)
                                   : "the cone passes " + xmax + " " + spans_text(f.xmax_passed));
+  if (f.xmax_power_w) {
+    out += "; " + reaches("the cone reaches Xmax", *f.xmax_power_w,
+                          r.limits ? r.limits->xmax_power_w : std::nullopt);
+  }
   out += "\n";
   if (c.columns.port) {
     const std::string limit = fixed_text(c.limits.vent_speed_limit, 1) + " m/s";
     out += at + (f.vent_passed.empty()
                      ? "the vents' air stays within " + limit + " over " + range_text(range)
                      : "the vents' air passes " + limit + " " + spans_text(f.vent_passed));
+    if (f.vent_limit_power_w) {
+      out += "; " + reaches("the vents reach " + limit, *f.vent_limit_power_w,
+                            r.limits ? r.limits->vent_limit_power_w : std::nullopt);
+    }
     out += "\n";
   }
   if (request.asked.amp_w) {

@@ -14,18 +14,18 @@
 #include "response/common/response_error.h"
 #include "response/run.h"
 #include "response/search_run.h"
-#include "shell/fd_stream.h"
+#include "shell/byte_stream.h"
 
 namespace ovantic {
 namespace {
 
 constexpr const char* hint = "Try 'ovantic-response --help' for more information.\n";
 
-void report(fd_sink& errors, const std::string& message) {
+void report(byte_sink& errors, const std::string& message) {
   errors.write(std::string(program_name) + ": " + message + "\n");
 }
 
-int run(int argc, const char* const* argv, fd_sink& out, fd_sink& errors) {
+int run(int argc, const char* const* argv, byte_sink& out, byte_sink& errors) {
   try {
     const command_line line = read_command_line(argc, argv);
     if (line.search) {
@@ -85,7 +85,7 @@ __attribute__((init_priority(101))) memory_reserve reserve;
 
 }  // namespace
 
-int run_companion(int argc, const char* const* argv, fd_sink& out, fd_sink& errors) {
+int run_companion(int argc, const char* const* argv, byte_sink& out, byte_sink& errors) {
   try {
     return run(argc, argv, out, errors);
   } catch (const std::bad_alloc&) {

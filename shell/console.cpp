@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "shell/arithmetic.h"
+#include "shell/float_chars.h"
 #include "shell/number_format.h"
 
 namespace ovantic {
@@ -185,7 +186,7 @@ double value_of(const number_digits& n) {
   if (n.sticky) *p++ = '1';
   *p++ = 'e';
   p = std::to_chars(p, text + sizeof text, n.point).ptr;
-  const auto [end, error] = std::from_chars(text, p, value);
+  const auto [end, error] = float_from_chars(text, p, value);
   if (error == std::errc::result_out_of_range) {
     // The digits are at least 0.1, so only a large positive exponent overflows.
     value = n.point > 0 ? std::numeric_limits<double>::infinity() : 0.0;

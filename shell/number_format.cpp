@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "shell/float_chars.h"
+
 namespace ovantic {
 namespace {
 
@@ -165,7 +167,7 @@ void round_to_places(exact_decimal& d, std::size_t places) {
 }  // namespace
 
 std::size_t format_fixed_exact(float value, int decimals, char* out) {
-  const auto bits = std::bit_cast<uint32_t>(value);
+  const auto bits = bits_as<uint32_t>(value);
   const bool negative = (bits >> 31) != 0;
   const uint32_t exponent_field = (bits >> 23) & 0xff;
   const uint32_t fraction = bits & 0x7fffff;
@@ -219,7 +221,7 @@ std::size_t format_fixed_exact(float value, int decimals, char* out) {
 // value off it lies at least 2^-s = x / scaled > x * 2^-38 from it, while the first rounding
 // moves x by at most x * 10^-15 / 2, so it cannot land a value on one.
 std::size_t format_fixed(float value, int decimals, char* out) {
-  const auto bits = std::bit_cast<uint32_t>(value);
+  const auto bits = bits_as<uint32_t>(value);
   const uint32_t exponent_field = (bits >> 23) & 0xff;
   const uint32_t fraction = bits & 0x7fffff;
   if (exponent_field == 0xff) return format_fixed_exact(value, decimals, out);
@@ -267,7 +269,7 @@ std::size_t format_fixed(float value, int decimals, char* out) {
   }
   if (n >= 10) {
     p -= 2;
-    std::memcpy(p, &digit_pairs[2 * n], 2);
+    std::memcpy(p, &digit_pairs[static_cast<std::size_t>(2 * n)], 2);
   } else {
     *--p = static_cast<char>('0' + n);
   }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "shell/float_chars.h"
 #include "shell/number_format.h"
 
 namespace {
@@ -36,7 +37,7 @@ void check_chunks(int decimals) {
   for (uint64_t first = next_chunk.fetch_add(1) * chunk_size; first < all_floats;
        first = next_chunk.fetch_add(1) * chunk_size) {
     for (uint64_t bits = first; bits < first + chunk_size; ++bits) {
-      const auto value = std::bit_cast<float>(static_cast<uint32_t>(bits));
+      const auto value = ovantic::bits_as<float>(static_cast<uint32_t>(bits));
       const std::size_t fast_size = ovantic::format_fixed(value, decimals, fast);
       const std::size_t exact_size = ovantic::format_fixed_exact(value, decimals, exact);
       if (fast_size == exact_size && std::memcmp(fast, exact, fast_size) == 0) continue;

@@ -18,6 +18,7 @@
 #include "response/command_line/quantities.h"
 #include "response/common/response_error.h"
 #include "response/common/units.h"
+#include "shell/float_chars.h"
 
 namespace ovantic {
 namespace {
@@ -126,7 +127,7 @@ std::string number_text(const toml::node& node) {
   if (const auto* integer = node.as_integer()) return std::to_string(integer->get());
   std::array<char, 32> text{};
   const double value = node.as_floating_point()->get();
-  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = float_to_chars(text.data(), text.data() + text.size(), value);
   static_cast<void>(error);  // 32 characters hold every double
   return {text.data(), end};
 }
@@ -158,7 +159,7 @@ std::string name_value(const std::string& where, const toml::node& node) {
 
 std::string where_of(const std::string& path, const toml::key& key) {
   return quoted_path(path) + ":" + std::to_string(key.source().begin.line) + ": key " +
-         quoted(key.str());
+         ovantic::quoted(key.str());
 }
 
 // The file's `units`, which its bare numbers are read in: the conversation's by default.
@@ -168,7 +169,7 @@ unit_system system_of(const std::string& path, const toml::table& document) {
     const std::string value = name_value(where_of(path, key), node);
     if (value == "metric") return unit_system::metric;
     if (value == "conversation") return unit_system::conversation;
-    throw usage_error(where_of(path, key) + ": " + quoted(value) +
+    throw usage_error(where_of(path, key) + ": " + ovantic::quoted(value) +
                       " is not a system of units: conversation or metric");
   }
   return unit_system::conversation;

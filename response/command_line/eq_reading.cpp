@@ -10,6 +10,7 @@
 #include "response/command_line/quantities.h"
 #include "response/common/quoting.h"
 #include "response/common/response_error.h"
+#include "shell/float_chars.h"
 
 namespace ovantic {
 namespace {
@@ -54,7 +55,7 @@ class item_reader {
   double number(std::string_view text, const char* what) const {
     const std::string_view digits = without_plus_sign(text);
     double value = 0.0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto [end, error] = float_from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
       fail(quoted(text) + " is not a number: " + what);
     }

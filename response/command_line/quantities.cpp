@@ -10,6 +10,7 @@
 #include "response/common/quoting.h"
 #include "response/common/response_error.h"
 #include "shell/arithmetic.h"
+#include "shell/float_chars.h"
 
 namespace ovantic {
 namespace {
@@ -72,7 +73,7 @@ scanned_number scan_number(std::string_view text) {
   const std::string_view digits = without_plus_sign(text);
   scanned_number n;
   const char* end = digits.data() + digits.size();
-  const auto [stop, error] = std::from_chars(digits.data(), end, n.value);
+  const auto [stop, error] = float_from_chars(digits.data(), end, n.value);
   n.error = error;
   n.rest = std::string_view(stop, static_cast<std::size_t>(end - stop));
   return n;

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "shell/float_chars.h"
+
 namespace ovantic {
 
 std::string printable(std::string_view text, std::size_t longest) {
@@ -51,8 +53,8 @@ bool beyond_fixed(double value) {
 
 std::string exponent_form(double value, int digits) {
   char text[40];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
-                                 digits > 1 ? digits - 1 : 0);
+  const auto end = float_to_chars(text, text + sizeof text, value, std::chars_format::scientific,
+                                  digits > 1 ? digits - 1 : 0);
   return {text, static_cast<std::size_t>(end.ptr - text)};
 }
 
@@ -66,7 +68,7 @@ std::string shortest_fixed(number value) {
   if (beyond_fixed(wide)) return exponent_form(wide);
   if (value == 0) return "0";  // and -0
   char text[64];
-  return {text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr};
+  return {text, float_to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr};
 }
 
 }  // namespace
@@ -84,13 +86,13 @@ std::string significant(double value, int digits) {
   if (value == 0.0) return "0";
   char text[64];
   if (!std::isfinite(value)) {
-    return {text, std::to_chars(text, text + sizeof text, value).ptr};
+    return {text, float_to_chars(text, text + sizeof text, value).ptr};
   }
   // Decimals for `digits` significant digits; the whole part in full.
   const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
   const int decimals = std::max(0, digits - 1 - magnitude);
   const auto end =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+      float_to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
   std::string out(text, static_cast<std::size_t>(end.ptr - text));
   if (out.find('.') != std::string::npos) {
     out.erase(out.find_last_not_of('0') + 1);

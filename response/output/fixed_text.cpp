@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "response/common/quoting.h"
+#include "shell/float_chars.h"
 #include "shell/number_format.h"
 
 namespace ovantic {
@@ -49,7 +50,7 @@ void append_plain_fixed(std::string& out, double value, int decimals) {
   if (append_short_fixed(out, value, decimals)) return;
   char text[400];  // below 1e15 with the table's 340 decimals at most
   const auto [end, error] =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+      float_to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
   if (error != std::errc()) {
     out += "nan";
     return;

@@ -7,13 +7,14 @@
 #include <string_view>
 
 #include "response/output/fixed_text.h"
+#include "shell/float_chars.h"
 
 namespace ovantic {
 
 // The number that `text` prints.
 inline double number_of(std::string_view text) {
   double value = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  float_from_chars(text.data(), text.data() + text.size(), value);
   return value;
 }
 

@@ -16,6 +16,7 @@
 #include "response/output/table.h"
 #include "response/output/words.h"
 #include "shell/byte_stream.h"
+#include "shell/float_chars.h"
 
 namespace ovantic {
 namespace {
@@ -214,7 +215,7 @@ json design_json(const design_result& r, const response_request& request) {
 // A 32-bit quantity as the shortest decimal that reads back as it: what was typed.
 double held(float value) {
   char text[32];
-  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  const char* end = float_to_chars(text, text + sizeof text, value).ptr;
   return number_of(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
@@ -222,7 +223,7 @@ double held(float value) {
 // round trip through SI leaves (220.00000000000003 cm2 is 220).
 double tidy(double value) {
   char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 12);
+  const auto end = float_to_chars(text, text + sizeof text, value, std::chars_format::general, 12);
   return number_of(std::string_view(text, static_cast<std::size_t>(end.ptr - text)));
 }
 

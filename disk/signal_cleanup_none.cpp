@@ -9,7 +9,9 @@ void ignore_output_signals() {}
 cleanup_signals_held::cleanup_signals_held() {
   static_cast<void>(previous_);  // no signal mask to keep
 }
-cleanup_signals_held::~cleanup_signals_held() = default;
+cleanup_signals_held::~cleanup_signals_held() {
+  static_cast<void>(previous_);  // nor one to restore
+}
 
 bool remove_on_signal(const std::string& /*path*/) {
   return true;

@@ -63,12 +63,21 @@ const runFields = [
   { option: "--power", label: "or power (W)" },
   { option: "--amp", label: "Amplifier (W)" },
   { option: "--target-spl", label: "Level wanted (dB)" },
+  { option: "--band-top", label: "Passband to (Hz)" },
   { option: "--wall", label: "Boards", unit: "length" },
   { option: "--bracing", label: "Bracing (%)" },
+  { option: "--ratio", label: "Inside H:W:D" },
+  { option: "--height", label: "or height", unit: "length" },
+  { option: "--width", label: "width", unit: "length" },
+  { option: "--depth", label: "depth (two of three)", unit: "length" },
+  { option: "--driver-displacement", label: "Driver's own volume", unit: "volume" },
+  { option: "--vent-wall", label: "Vent wall", unit: "length" },
   { option: "--from", label: "From (Hz)" },
   { option: "--to", label: "To (Hz)" },
   { option: "--points-per-octave", label: "Rows per octave" },
   { option: "--units", label: "Units", choices: ["", "conversation", "metric"] },
+  { option: "--sample-rate", label: "Biquads' sample rate (Hz)" },
+  { option: "--panels", label: "Picture's panels (a list)" },
 ];
 const groupFields = {
   closed: [
@@ -84,6 +93,8 @@ const groupFields = {
     { option: "--fb", label: "Fb (Hz)" },
     { option: "--vent-diameter", label: "Vent diameter", unit: "length" },
     { option: "--vents", label: "Vents" },
+    { option: "--ql", label: "Ql" },
+    { option: "--port-speed-limit", label: "Vent speed limit (m/s)" },
     { option: "--eq", label: "EQ stages (space between)", list: true },
   ],
 };

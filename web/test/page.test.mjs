@@ -125,6 +125,12 @@ test("the command line shown, run natively, gives the page's bytes, and the down
   const inPage = await page.evaluate((argv) => window.ovantic.run([...argv, "--svg", "r.svg"]), words);
   const n = native([...words, "--svg", "r.svg"]);
   assert.deepEqual(inPage, n);
+  // A file that cannot be written, in the page's file system as on the disk.
+  for (const path of ["no-such-folder/r.svg", "."]) {
+    const refused = await page.evaluate((argv) => window.ovantic.run(argv), [...words, "--svg", path]);
+    assert.deepEqual(refused, native([...words, "--svg", path]), path);
+    assert.equal(refused.status, 1);
+  }
   for (const [button, format] of [["#download-csv", "csv"], ["#download-json", "json"]]) {
     const [download] = await Promise.all([page.waitForEvent("download"), page.click(button)]);
     const text = readFileSync(await download.path(), "utf8");

@@ -141,6 +141,18 @@ test("the command line shown, run natively, gives the page's bytes, and the down
   await page.close();
 });
 
+test("the driver as entered downloads as a driver file that gives the same designs", async () => {
+  const page = await openPage();
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#driver-download")]);
+  const toml = readFileSync(await download.path(), "utf8");
+  const words = await shownWords(page);
+  const groups = words.slice(words.indexOf("closed"));
+  const fromFile = native(["--driver", "d.toml", "--wall", "18mm", ...groups], { "d.toml": toml });
+  assert.equal(fromFile.status, 0, fromFile.stderr);
+  assert.equal(fromFile.stdout, native(words).stdout);
+  await page.close();
+});
+
 test("the URL restores a design, and a pasted command line fills the form", async () => {
   const page = await openPage();
   await page.fill("#paste-command", "ovantic-response --qts 0.35 --vas 3 --fs 25 --re 6 closed --vb 1ft3 vented --f3 30");

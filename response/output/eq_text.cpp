@@ -97,13 +97,13 @@ std::string reaches(const std::string& what, const value_at& through,
   return out;
 }
 
-std::string chain_lines(const response_request& request, const design_result& r,
-                        const grid_range& range) {
-  const design& d = r.d;
-  const std::string head = "# " + design_name(d.number) + " EQ";
+// Each stage with its figures, its circuit and where it has no biquads.
+std::string stage_lines(const response_request& request, const design_result& r,
+                        const std::string& head) {
   std::string out;
-  for (std::size_t i = 0; i < d.eq->chain.stages.size(); ++i) {
-    const resolved_stage& stage = d.eq->chain.stages[i];
+  const eq_chain& chain = r.d.eq->chain;
+  for (std::size_t i = 0; i < chain.stages.size(); ++i) {
+    const resolved_stage& stage = chain.stages[i];
     const std::string stage_head = head + " stage " + std::to_string(i + 1);
     out += stage_head + ": " + stage_text(stage) + "\n";
     if (stage.circuit) out += stage_head + " circuit: " + circuit_text(*stage.circuit) + "\n";
@@ -113,23 +113,28 @@ std::string chain_lines(const response_request& request, const design_result& r,
              " Hz, its frequency being at or above half of it\n";
     }
   }
-  const eq_figures& f = *r.eq;
-  if (f.peak_boost_db.value > 0.005) {
-    out += head + " boosts up to " + fixed_text(f.peak_boost_db.value, 2) + " dB, at " +
-           hz(f.peak_boost_db.hz) + ": for the same input the amplifier delivers " +
-           fixed_text(f.peak_power_factor, 2) + " times the power there, and the cone moves " +
-           fixed_text(std::sqrt(f.peak_power_factor), 2) + " times as far\n";
-  } else {
-    out += head + " boosts nowhere over " + range_text(range) + ": it cuts or passes\n";
+  return out;
+}
+
+// What the largest boost costs, or that there is none.
+std::string boost_line(const eq_figures& f, const std::string& head, const grid_range& range) {
+  if (!(f.peak_boost_db.value > 0.005)) {
+    return head + " boosts nowhere over " + range_text(range) + ": it cuts or passes\n";
   }
-  if (!d.circuit || !d.circuit->columns.max) return out;
-  const design_circuit& c = *d.circuit;
-  out += head + ": no EQ moves the ceiling, max_spl_db_" + std::to_string(d.number) +
-         ", the same with the chain and without: the chain moves only the input at which each "
-         "frequency reaches it; a boost is no free output\n";
+  return head + " boosts up to " + fixed_text(f.peak_boost_db.value, 2) + " dB, at " +
+         hz(f.peak_boost_db.hz) + ": for the same input the amplifier delivers " +
+         fixed_text(f.peak_power_factor, 2) + " times the power there, and the cone moves " +
+         fixed_text(std::sqrt(f.peak_power_factor), 2) + " times as far\n";
+}
+
+// Where the filtered drive takes the cone, the vents and the amplifier past their limits.
+std::string drive_lines(const response_request& request, const design_result& r,
+                        const std::string& head, const grid_range& range) {
+  const design_circuit& c = *r.d.circuit;
+  const eq_figures& f = *r.eq;
   const std::string at = head + " at " + fixed_text(request.asked.volts, 2) + " V: ";
   const std::string xmax = "Xmax (" + fixed_text(c.limits.xmax / metres_per_millimetre, 2) + " mm)";
-  out +=
+  std::string out =
       at + (f.xmax_passed.empty() ? "the cone stays within " + xmax + " over " + range_text(range)
                                   : "the cone passes " + xmax + " " + spans_text(f.xmax_passed));
   if (f.xmax_power_w) {
@@ -154,12 +159,26 @@ std::string chain_lines(const response_request& request, const design_result& r,
                                            : amp + "clips " + spans_text(f.amplifier_clips));
     out += "\n";
   }
+  return out;
+}
+
+std::string chain_lines(const response_request& request, const design_result& r,
+                        const grid_range& range) {
+  const design& d = r.d;
+  const std::string head = "# " + design_name(d.number) + " EQ";
+  std::string out = stage_lines(request, r, head) + boost_line(*r.eq, head, range);
+  if (!d.circuit || !d.circuit->columns.max) return out;
+  out += head + ": no EQ moves the ceiling, max_spl_db_" + std::to_string(d.number) +
+         ", the same with the chain and without: the chain moves only the input at which each "
+         "frequency reaches it; a boost is no free output\n";
+  out += drive_lines(request, r, head, range);
   if (const auto& flat = d.eq->flat) {
+    const double re = d.circuit->driver.re;
     out += head + ": loudest flat input over " + range_text(range) + ": " +
-           watts_and_volts(flat->power_w, c.driver.re) + ", set by " +
-           std::string(limit_name(flat->limit)) + " at " + hz(flat->hz) + "; without the EQ " +
-           watts_and_volts(flat->plain_power_w, c.driver.re) + ", set by " +
-           std::string(limit_name(flat->plain_limit)) + " at " + hz(flat->plain_hz) + "\n";
+           watts_and_volts(flat->power_w, re) + ", set by " + std::string(limit_name(flat->limit)) +
+           " at " + hz(flat->hz) + "; without the EQ " + watts_and_volts(flat->plain_power_w, re) +
+           ", set by " + std::string(limit_name(flat->plain_limit)) + " at " + hz(flat->plain_hz) +
+           "\n";
   }
   return out;
 }

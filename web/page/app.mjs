@@ -234,60 +234,70 @@ function fieldElement(f, get, set) {
   label.htmlFor = id;
   label.textContent = f.label;
   if (f.flag) {
-    const input = document.createElement("input");
-    input.type = "checkbox";
-    input.id = id;
-    input.checked = Boolean(get());
-    input.addEventListener("change", () => set(input.checked));
-    box.append(input, label);
+    box.append(checkBox(id, get, set), label);
   } else if (f.choices) {
-    const select = document.createElement("select");
-    select.id = id;
-    for (const c of f.choices) select.add(new Option(c === "" ? "(default)" : c, c));
-    select.value = get() ?? "";
-    select.addEventListener("change", () => set(select.value));
-    box.append(label, select);
+    box.append(label, choiceList(id, f.choices, get, set));
   } else {
-    const pair = document.createElement("div");
-    pair.className = "pair";
-    const input = document.createElement("input");
-    input.type = "text";
-    input.id = id;
-    input.inputMode = f.list ? "text" : "decimal";
-    input.spellcheck = false;
-    input.autocomplete = "off";
-    const error = document.createElement("span");
-    error.className = "error";
-    error.id = id + "-error";
-    error.setAttribute("aria-live", "polite");
-    input.setAttribute("aria-describedby", error.id);
-    pair.append(input);
-    let select = null;
-    if (f.unit) {
-      select = document.createElement("select");
-      select.setAttribute("aria-label", f.label + " unit");
-      for (const u of units[f.unit]) select.add(new Option(u === "" ? defaultUnit[f.unit] : u, u));
-      pair.append(select);
-    }
-    // A value of the state split into its number and one of the listed units.
-    const show = () => {
-      const text = get() ?? "";
-      const m = f.unit ? /^(.*?)\s*([A-Za-z][A-Za-z0-9]*)$/.exec(text) : null;
-      if (m && units[f.unit].includes(m[2]) && m[2] !== "") {
-        input.value = m[1];
-        select.value = m[2];
-      } else {
-        input.value = text;
-        if (select) select.value = "";
-      }
-    };
-    show();
-    const changed = () => set(input.value.trim() === "" || !select ? input.value : input.value.trim() + select.value);
-    input.addEventListener("input", changed);
-    select?.addEventListener("change", changed);
-    box.append(label, pair, error);
+    box.append(label, ...textInput(id, f, get, set));
   }
   return box;
+}
+
+function checkBox(id, get, set) {
+  const input = document.createElement("input");
+  input.type = "checkbox";
+  input.id = id;
+  input.checked = Boolean(get());
+  input.addEventListener("change", () => set(input.checked));
+  return input;
+}
+
+function choiceList(id, choices, get, set) {
+  const select = document.createElement("select");
+  select.id = id;
+  for (const c of choices) select.add(new Option(c === "" ? "(default)" : c, c));
+  select.value = get() ?? "";
+  select.addEventListener("change", () => set(select.value));
+  return select;
+}
+
+// The input and its unit list, and the place for its message.
+function textInput(id, f, get, set) {
+  const pair = document.createElement("div");
+  pair.className = "pair";
+  const input = document.createElement("input");
+  input.type = "text";
+  input.id = id;
+  input.inputMode = f.list ? "text" : "decimal";
+  input.spellcheck = false;
+  input.autocomplete = "off";
+  const error = document.createElement("span");
+  error.className = "error";
+  error.id = id + "-error";
+  error.setAttribute("aria-live", "polite");
+  input.setAttribute("aria-describedby", error.id);
+  pair.append(input);
+  let select = null;
+  if (f.unit) {
+    select = document.createElement("select");
+    select.setAttribute("aria-label", f.label + " unit");
+    for (const u of units[f.unit]) select.add(new Option(u === "" ? defaultUnit[f.unit] : u, u));
+    pair.append(select);
+  }
+  // The state's value split into its number and one of the listed units.
+  const text = get() ?? "";
+  const m = f.unit ? /^(.*?)\s*([A-Za-z][A-Za-z0-9]*)$/.exec(text) : null;
+  if (m && units[f.unit].includes(m[2])) {
+    input.value = m[1];
+    select.value = m[2];
+  } else {
+    input.value = text;
+  }
+  const changed = () =>
+    set(input.value.trim() === "" || !select ? input.value : input.value.trim() + select.value);
+  input.addEventListener("input", changed);
+  select?.addEventListener("change", changed);
+  return [pair, error];
 }
 
 function render() {

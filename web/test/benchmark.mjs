@@ -7,7 +7,7 @@ import { chromium } from "playwright-core";
 import { serve } from "./server.mjs";
 
 const server = await serve(process.env.OVANTIC_PAGE);
-const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox"] });
+const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox", "--disable-dev-shm-usage"] });
 const page = await browser.newPage();
 await page.goto(server.url);
 await page.evaluate(() => window.ovantic.ready);

@@ -27,7 +27,7 @@ const problems = []; // console errors and requests that left the origin, of eve
 
 before(async () => {
   server = await serve(pageDir);
-  browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox"] });
+  browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox", "--disable-dev-shm-usage"] });
 });
 
 after(async () => {

@@ -271,6 +271,7 @@ TEST(companion, rejects_a_bad_command_line_and_writes_nothing) {
       {vented + "--eq lt:20,0.5",
        "--eq 'lt:20,0.5': a transform here needs its starting pair: lt:F0,Q0,FP,QP"},
       {search + "--eq hp:30,order=5", "--eq 'hp:30,order=5': the order is 1 to 4, not '5'"},
+      {closed + "--qtc 1 --target-spl 1e6", "--target-spl: '1e6' is above 200 dB"},
       {search + "--target-spl 100",
        "--target-spl has no place in optimise: its output is the most each box plays, whatever "
        "the level wanted"},

@@ -160,6 +160,10 @@ response_request request_of(const typed_run& o) {
   s.amp_w = optional_measure(o, "--amp");
   if (const std::string* target = o.one("--target-spl")) {
     s.target_spl = parse_measure("--target-spl", *target, unit::none);
+    // Beyond any sound that air carries, and beyond the figures' reach.
+    if (*s.target_spl > 200.0) {
+      throw usage_error("--target-spl: " + quoted(*target) + " is above 200 dB");
+    }
   }
   if (const auto rate = optional_measure(o, "--sample-rate")) s.sample_rate = *rate;
   r.limits_asked = driver.any_extra || any_limit_option(o);

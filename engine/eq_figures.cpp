@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/evaluate.h"
+#include "engine/problems.h"
 
 namespace ovantic {
 namespace {
@@ -25,6 +26,15 @@ class spans {
   std::vector<hz_span> out_;
   bool open_ = false;
 };
+
+// Whether every column through the chain that the design has is finite at a row.
+bool finite_through_chain(const eq_values& v, const limit_columns& c, bool flat) {
+  const auto ok = [](double x) { return std::isfinite(x); };
+  return ok(v.eq_db) && ok(v.phase_eq_deg) && ok(v.group_delay_eq_ms) &&
+         (!c.spl || (ok(v.spl_eq_db) && ok(v.amp_volts) && ok(v.amp_power_w))) &&
+         (!c.excursion || ok(v.excursion_eq)) && (!c.port || ok(v.vent_speed_eq)) &&
+         (!c.max || ok(v.max_input_power_w)) && (!flat || ok(v.flat_max_spl_db));
+}
 
 std::optional<std::vector<biquad>> biquads_of(const resolved_stage& stage, double sample_rate) {
   std::vector<biquad> out;
@@ -55,6 +65,9 @@ eq_figures read_eq_figures(const design& d, const grid_range& range, std::option
   for (std::int64_t k = range.first; k <= range.last; ++k) {
     const double f = grid_frequency(k, range.per_octave);
     const design_point p = evaluate(d, f);
+    if (!finite_through_chain(p.eq, columns, d.eq->flat.has_value())) {
+      throw study_error{failure::chain_not_finite{d.number, f}};
+    }
     if (p.eq.eq_db > out.peak_boost_db.value) out.peak_boost_db = {p.eq.eq_db, f};
     if (columns.max) {
       xmax.add(p.eq.excursion_eq > d.circuit->limits.xmax, f);

@@ -55,7 +55,8 @@ struct target_figures {
 };
 
 // The figures of a design with a chain over `range`; those of the limits where its circuit
-// gives the maximum level, the amplifier's where it has one (`amp_w`, its rating).
+// gives the maximum level, the amplifier's where it has one (`amp_w`, its rating). Throws a
+// study_error where a row's figures through the chain are not finite.
 eq_figures read_eq_figures(const design& d, const grid_range& range, std::optional<double> amp_w,
                            double sample_rate);
 

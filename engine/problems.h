@@ -178,6 +178,11 @@ struct limits_not_finite {
   std::size_t design;
   double hz;
 };
+// The figures through a design's chain, first at `hz`.
+struct chain_not_finite {
+  std::size_t design;
+  double hz;
+};
 // Designs so far outside any audible range that they give no default range.
 struct no_default_range {
   double from, to;
@@ -192,7 +197,7 @@ using study_failure =
                  failure::gross_volume_unknown, failure::inside_cannot_hold,
                  failure::wall_too_thick, failure::calculation_fault,
                  failure::response_beyond_arithmetic, failure::response_not_finite,
-                 failure::limits_not_finite, failure::no_default_range>;
+                 failure::limits_not_finite, failure::chain_not_finite, failure::no_default_range>;
 
 // Thrown by the engine for a study it cannot work out.
 struct study_error {

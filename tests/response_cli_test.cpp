@@ -309,6 +309,15 @@ TEST(companion, reports_a_failed_design_or_output_with_status_1) {
             "overflow\n");
   EXPECT_TRUE(fault.out.empty());
   EXPECT_TRUE(dir.names().empty());
+  // A chain evaluated so far from its corners that its figures leave the numbers' range.
+  const result far = companion(words_of(
+      "--qts 0.38 --qes 0.42 --vas 1.48 --fs 32 --re 5.6 --sd 220 --xmax 6 --pe 80 --from 20 "
+      "--to 3e38 --points-per-octave 1 closed --qtc 0.7 --eq lp:0.1,order=4"));
+  EXPECT_EQ(far.status, 1);
+  EXPECT_EQ(far.err,
+            "ovantic-response: design 1: its figures through its EQ are not finite at 2.077e+37 "
+            "Hz, so far from the chain's corners that they leave the numbers' range\n");
+  EXPECT_TRUE(far.out.empty());
 
   const std::string nowhere = (dir.path / "missing" / "response.svg").string();
   const result unwritable =

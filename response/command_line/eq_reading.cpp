@@ -73,6 +73,13 @@ class item_reader {
     if (value > top) fail(quoted(text) + " is above " + top_text + ": " + what);
     return value;
   }
+  // A frequency from `bottom` to `top`, written `range`.
+  double within(std::string_view text, const char* what, double bottom, double top,
+                const char* range) const {
+    const double value = above_zero(text, what);
+    if (value < bottom || value > top) fail(quoted(text) + " is not within " + range + ": " + what);
+    return value;
+  }
   double q_figure(std::string_view text, const char* what) const {
     const double value = above_zero(text, what);
     if (value < 0.01 || value > 100.0) fail(quoted(text) + " is not within 0.01 to 100: " + what);
@@ -89,11 +96,12 @@ class item_reader {
       if (place_ == eq_place::closed) {
         fail("a closed box has no Fb to set " + std::string(what) + " by; give it in Hz");
       }
-      return {up_to(text.substr(0, text.size() - 2), what, 100.0, "100 times Fb"), true};
+      return {within(text.substr(0, text.size() - 2), what, 0.01, 100.0, "0.01 to 100 times Fb"),
+              true};
     }
     std::string_view hz = text;
     if (hz.ends_with("Hz")) hz = hz.substr(0, hz.size() - 2);
-    return {up_to(hz, what, 100000.0, "100000 Hz"), false};
+    return {within(hz, what, 0.1, 100000.0, "0.1 to 100000 Hz"), false};
   }
 
   std::string_view plain(std::size_t i) const { return plain_.at(i); }

@@ -378,6 +378,12 @@ failure_message message_of(const failure::limits_not_finite& f, const response_r
   return fault(design_name(f.design) + ": its limits are not finite at " + hz(f.hz) + " Hz");
 }
 
+failure_message message_of(const failure::chain_not_finite& f, const response_request&) {
+  return fault(design_name(f.design) + ": its figures through its EQ are not finite at " +
+               hz(f.hz) +
+               " Hz, so far from the chain's corners that they leave the numbers' range");
+}
+
 failure_message message_of(const failure::no_default_range& f, const response_request&) {
   return fault("the designs give no range of frequencies to tabulate (from " + hz(f.from) +
                " Hz to " + hz(f.to) + " Hz); give one with --from and --to");

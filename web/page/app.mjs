@@ -380,8 +380,13 @@ async function refresh() {
   const shown = argvOf(state);
   document.getElementById("command-line").textContent = ["ovantic-response", ...shown].map(shellWord).join(" ");
   saveToUrl(shown);
-  const runner = await ready;
-  const r = await runner.run(argv, files());
+  let r;
+  try {
+    r = await (await ready).run(argv, files());
+  } catch (e) {
+    // The module itself failed (it never should): said where results go, the last stays.
+    r = { status: -1, stderr: `the program failed in the page: ${e.message}`, stdout: "", files: {} };
+  }
   if (mine !== generation) return;
   document.getElementById("results").classList.toggle("stale", r.status !== 0);
   if (r.status !== 0) {

@@ -546,6 +546,8 @@ async function converse() {
   const out = document.getElementById("conversation-output");
   out.textContent = (r.stdout + r.stderr).replace(/[\x00-\x08\x0b-\x1f]/g, "");
   out.scrollTop = out.scrollHeight;
+  document.getElementById("conversation-replies").textContent =
+    replies.length > 0 ? "replies so far: " + replies.map((x) => JSON.stringify(x)).join(", ") : "";
 }
 
 // ---- Wiring ------------------------------------------------------------------------------

@@ -8,20 +8,14 @@
 
 #include "engine/evaluate.h"
 #include "engine/results.h"
+#include "engine/sample_woofer.h"
 
 namespace ovantic {
 namespace {
 
 study woofer_study(double le) {
   study s;
-  s.driver.conversation = {{}, 0.38f, 1.48f, 32.0f};
-  s.driver.qes = 0.42;
-  s.driver.qms = 1.0 / (1.0 / 0.38 - 1.0 / 0.42);
-  s.driver.re = 5.6;
-  s.driver.sd = 0.0215;
-  s.driver.xmax = 0.006;
-  s.driver.pe = 80.0;
-  s.driver.le = le;
+  s.driver = sample_woofer(le);
   s.range.from = 10.0;
   s.range.to = 400.0;
   return s;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acoustics/transfer.h"
+#include "engine/sample_woofer.h"
 
 namespace ovantic {
 namespace {
@@ -13,14 +14,7 @@ namespace {
 // A made-up 8-inch woofer with every parameter a search needs.
 search_study woofer_search(double le = 0.0009) {
   search_study s;
-  s.driver.conversation = {{}, 0.38f, 1.48f, 32.0f};
-  s.driver.qes = 0.42;
-  s.driver.qms = 1.0 / (1.0 / 0.38 - 1.0 / 0.42);
-  s.driver.re = 5.6;
-  s.driver.sd = 0.0215;
-  s.driver.xmax = 0.006;
-  s.driver.pe = 80.0;
-  s.driver.le = le;
+  s.driver = sample_woofer(le);
   return s;
 }
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <variant>
 
+#include "engine/sample_woofer.h"
+
 namespace ovantic {
 namespace {
 
@@ -59,14 +61,7 @@ TEST(work_out, starts_the_default_range_a_quarter_below_a_dips_first_rise) {
 // power where it is the tighter, and none without a maximum level.
 TEST(work_out, gives_each_design_the_searchs_passband_figure) {
   study s;
-  s.driver.conversation = {{}, 0.38f, 1.48f, 32.0f};
-  s.driver.qes = 0.42;
-  s.driver.qms = 1.0 / (1.0 / 0.38 - 1.0 / 0.42);
-  s.driver.re = 5.6;
-  s.driver.sd = 0.0215;
-  s.driver.xmax = 0.006;
-  s.driver.pe = 80.0;
-  s.driver.le = 0.0009;
+  s.driver = sample_woofer();
   s.amp_w = 40.0;
   s.groups.push_back({});
   s.groups[0].designs = {{design_by::volume, 1.0f}};
@@ -90,13 +85,7 @@ TEST(work_out, gives_each_design_the_searchs_passband_figure) {
 // vents fails neither, and each set with fewer vents, or as many but narrower, fails one.
 TEST(work_out, offers_vents_that_fit_and_stay_within_their_speed_at_the_drive) {
   study s;
-  s.driver.conversation = {{}, 0.38f, 1.48f, 32.0f};
-  s.driver.qes = 0.42;
-  s.driver.qms = 1.0 / (1.0 / 0.38 - 1.0 / 0.42);
-  s.driver.re = 5.6;
-  s.driver.sd = 0.0215;
-  s.driver.xmax = 0.006;
-  s.driver.pe = 80.0;
+  s.driver = sample_woofer(0.0);
   s.volts = 12.0;
   s.build = study_build{};
   s.groups.push_back({});

@@ -5,19 +5,14 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/sample_woofer.h"
+
 namespace ovantic {
 namespace {
 
 search_study woofer_search() {
   search_study s;
-  s.driver.conversation = {{}, 0.38f, 1.48f, 32.0f};
-  s.driver.qes = 0.42;
-  s.driver.qms = 1.0 / (1.0 / 0.38 - 1.0 / 0.42);
-  s.driver.re = 5.6;
-  s.driver.sd = 0.0215;
-  s.driver.xmax = 0.006;
-  s.driver.pe = 80.0;
-  s.driver.le = 0.0009;
+  s.driver = sample_woofer();
   return s;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/sample_woofer.h"
 #include "engine/search_report.h"
 
 namespace {
@@ -26,14 +27,7 @@ double cpu_seconds() {
 // The example driver of the README.
 search_study woofer(int grid) {
   search_study s;
-  s.driver.conversation = {{}, 0.38f, 1.48f, 32.0f};
-  s.driver.qes = 0.42;
-  s.driver.qms = 1.0 / (1.0 / 0.38 - 1.0 / 0.42);
-  s.driver.re = 5.6;
-  s.driver.sd = 0.0215;
-  s.driver.xmax = 0.006;
-  s.driver.pe = 80.0;
-  s.driver.le = 0.0009;
+  s.driver = sample_woofer();
   s.grid = grid;
   return s;
 }

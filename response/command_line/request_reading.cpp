@@ -135,6 +135,64 @@ study_group group_of(std::string_view subcommand, const typed_options& o, unit_s
 
 }  // namespace
 
+namespace {
+
+// The drive, the passband's and the chains' options of the whole run.
+void read_drive(const typed_run& o, response_request& r) {
+  study& s = r.asked;
+  s.volts = volts_of(o, s.driver);
+  r.drive_power = optional_measure(o, "--power");
+  if (const auto top = optional_measure(o, "--band-top")) s.band_top = *top;
+  s.amp_w = optional_measure(o, "--amp");
+  if (const std::string* target = o.one("--target-spl")) {
+    s.target_spl = parse_measure("--target-spl", *target, unit::none);
+    // Beyond any sound that air carries, and beyond the figures' reach.
+    if (*s.target_spl > 200.0) {
+      throw usage_error("--target-spl: " + quoted(*target) + " is above 200 dB");
+    }
+  }
+  if (const auto rate = optional_measure(o, "--sample-rate")) s.sample_rate = *rate;
+}
+
+// The table's range and how the output is written: its format, the picture and its panels.
+void read_output(const typed_run& o, response_request& r) {
+  study& s = r.asked;
+  if (const auto from = optional_quantity(o, "--from")) s.range.from = *from;
+  if (const auto to = optional_quantity(o, "--to")) s.range.to = *to;
+  if (const std::string* ppo = o.one("--points-per-octave")) {
+    s.range.points_per_octave = parse_points_per_octave(*ppo);
+  }
+  r.format = format_of(o);
+  if (const std::string* svg = o.one("--svg")) r.svg_path = *svg;
+  r.panels = panels_of(o);
+  if (!r.panels.empty() && r.svg_path.empty()) {
+    throw usage_error("--panels needs --svg: the panels are the picture's");
+  }
+  check_picture_path(o, r.svg_path);
+  if (r.svg_path == "-" && o.one("--format") != nullptr) {
+    throw usage_error("--svg - writes the picture alone: --format has no table to shape");
+  }
+}
+
+// The build, and the shape of the inside as given, for the messages that name it.
+void read_build(const typed_run& o, std::optional<double> displacement, response_request& r) {
+  r.asked.build = build_of(o, displacement);
+  r.wall_given = o.one("--wall") != nullptr;
+  if (const std::string* ratio = o.one("--ratio")) r.shape_given = "--ratio " + quoted(*ratio);
+  std::vector<std::string> sides;
+  for (const char* option : {"--height", "--width", "--depth"}) {
+    if (const std::string* text = o.one(option)) {
+      std::string side = option;
+      side += ' ';
+      side += quoted(*text);
+      sides.push_back(std::move(side));
+    }
+  }
+  if (sides.size() == 2) r.shape_given = sides[0] + " and " + sides[1];
+}
+
+}  // namespace
+
 response_request request_of(const typed_run& o) {
   response_request r;
   const unit_system units = system_of(o);
@@ -154,47 +212,10 @@ response_request request_of(const typed_run& o) {
   for (const auto& [subcommand, options] : o.groups) {
     s.groups.push_back(group_of(subcommand, options, units));
   }
-  s.volts = volts_of(o, s.driver);
-  r.drive_power = optional_measure(o, "--power");
-  if (const auto top = optional_measure(o, "--band-top")) s.band_top = *top;
-  s.amp_w = optional_measure(o, "--amp");
-  if (const std::string* target = o.one("--target-spl")) {
-    s.target_spl = parse_measure("--target-spl", *target, unit::none);
-    // Beyond any sound that air carries, and beyond the figures' reach.
-    if (*s.target_spl > 200.0) {
-      throw usage_error("--target-spl: " + quoted(*target) + " is above 200 dB");
-    }
-  }
-  if (const auto rate = optional_measure(o, "--sample-rate")) s.sample_rate = *rate;
+  read_drive(o, r);
   r.limits_asked = driver.any_extra || any_limit_option(o);
-  if (const auto from = optional_quantity(o, "--from")) s.range.from = *from;
-  if (const auto to = optional_quantity(o, "--to")) s.range.to = *to;
-  if (const std::string* ppo = o.one("--points-per-octave")) {
-    s.range.points_per_octave = parse_points_per_octave(*ppo);
-  }
-  r.format = format_of(o);
-  if (const std::string* svg = o.one("--svg")) r.svg_path = *svg;
-  r.panels = panels_of(o);
-  if (!r.panels.empty() && r.svg_path.empty()) {
-    throw usage_error("--panels needs --svg: the panels are the picture's");
-  }
-  check_picture_path(o, r.svg_path);
-  if (r.svg_path == "-" && o.one("--format") != nullptr) {
-    throw usage_error("--svg - writes the picture alone: --format has no table to shape");
-  }
-  s.build = build_of(o, driver.displacement);
-  r.wall_given = o.one("--wall") != nullptr;
-  if (const std::string* ratio = o.one("--ratio")) r.shape_given = "--ratio " + quoted(*ratio);
-  std::vector<std::string> sides;
-  for (const char* option : {"--height", "--width", "--depth"}) {
-    if (const std::string* text = o.one(option)) {
-      std::string side = option;
-      side += ' ';
-      side += quoted(*text);
-      sides.push_back(std::move(side));
-    }
-  }
-  if (sides.size() == 2) r.shape_given = sides[0] + " and " + sides[1];
+  read_output(o, r);
+  read_build(o, driver.displacement, r);
   r.shown = length_units(o, units);
   return r;
 }

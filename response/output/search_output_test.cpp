@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sample_woofer.h"
 #include "response/output/search_picture.h"
 #include "tests/test_files.h"
 
@@ -18,14 +19,7 @@ using testing::lines_of;
 search_request woofer_request(int grid) {
   search_request r;
   search_study& s = r.asked;
-  s.driver.conversation = {{}, 0.38f, 1.48f, 32.0f};
-  s.driver.qes = 0.42;
-  s.driver.qms = 1.0 / (1.0 / 0.38 - 1.0 / 0.42);
-  s.driver.re = 5.6;
-  s.driver.sd = 0.0215;
-  s.driver.xmax = 0.006;
-  s.driver.pe = 80.0;
-  s.driver.le = 0.0009;
+  s.driver = sample_woofer();
   s.grid = grid;
   r.run_words = {"--driver", "my woofer.toml", "--wall", "18mm"};
   return r;

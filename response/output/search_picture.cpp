@@ -127,23 +127,26 @@ constexpr const char* style =
     ".shade { fill: #888; opacity: 0.18; }\n"
     "</style>\n";
 
-}  // namespace
+// The axes of both panels: gross volume across and F3 up on the front, the maximum output in
+// colour there and up on the trade panel.
+struct picture_axes {
+  axis litres, f3, output;
+  double x(double l) const { return litres.at(l, left, plot_width); }
+  double y(double f) const { return f3.at(f, front_top, front_height); }
+};
 
-std::string search_svg(const search_request& request, const search_report& report) {
-  const std::vector<searched_design>& front = report.result.front;
+picture_axes axes_of(const std::vector<searched_design>& front) {
   std::vector<double> litres, f3s, outputs;
   for (const searched_design& d : front) {
     litres.push_back(from_si(d.gross, unit::litre));
     f3s.push_back(d.f3);
     outputs.push_back(d.output.spl_db);
   }
-  const axis x = axis_over(litres, true);
-  const axis y = axis_over(f3s, false);  // deeper (lower F3) higher up
-  const axis z = axis_over(outputs, false);
-  const auto px = [&](double l) { return x.at(l, left, plot_width); };
-  const auto py = [&](double f3) { return y.at(f3, front_top, front_height); };
+  // Deeper (lower F3) higher up.
+  return {axis_over(litres, true), axis_over(f3s, false), axis_over(outputs, false)};
+}
 
-  svg_writer w;
+void head(svg_writer& w, const search_request& request, std::size_t designs) {
   w.raw(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
       "version=\"1.1\" width=\"960\" height=\"" +
@@ -152,57 +155,48 @@ std::string search_svg(const search_request& request, const search_report& repor
   w.rect(0, 0, width, height, "fill=\"#ffffff\"");
   std::string title = "Which box: ";
   if (!request.driver_name.empty()) title += request.driver_name + ", ";
-  title += std::to_string(front.size()) + " designs on the front, passband to " +
+  title += std::to_string(designs) + " designs on the front, passband to " +
            fixed_text(request.asked.band_top, 0) + " Hz";
   w.text(left, 32, "start", title, "class=\"title\"");
+}
 
-  // The front: gross volume across, F3 up, deeper higher.
-  w.text(left, front_top - 10, "start",
-         "Gross volume (L) against F3 (Hz), deeper higher; colour: maximum output (dB)");
-  for (const double t : ticks_of(x)) {
-    w.line(px(t), front_top, px(t), front_top + front_height, "class=\"grid\"");
-    w.text(px(t), front_top + front_height + 18, "middle", tick_text(t));
-  }
-  for (const double t : ticks_of(y)) {
-    w.line(left, py(t), left + plot_width, py(t), "class=\"grid\"");
-    w.text(left - 8, py(t) + 5, "end", tick_text(t));
-  }
-  w.text(left + plot_width / 2, front_top + front_height + 40, "middle", "gross volume, L");
-  // What lies outside the bounds, shaded away.
-  const search_bounds& b = request.bounds;
+// What lies outside the bounds, shaded away.
+void shade_bounds(svg_writer& w, const search_bounds& b, const picture_axes& a) {
   if (b.max_gross) {
-    const double edge = std::clamp(px(from_si(*b.max_gross, unit::litre)), left, left + plot_width);
+    const double edge =
+        std::clamp(a.x(from_si(*b.max_gross, unit::litre)), left, left + plot_width);
     w.rect(edge, front_top, left + plot_width - edge, front_height, "class=\"shade\"");
   }
   if (b.f3_below) {
-    const double edge = std::clamp(py(*b.f3_below), front_top, front_top + front_height);
+    const double edge = std::clamp(a.y(*b.f3_below), front_top, front_top + front_height);
     w.rect(left, edge, plot_width, front_top + front_height - edge, "class=\"shade\"");
   }
-  for (const searched_design& d : front) {
-    const bool out = b.output_above && d.output.spl_db < *b.output_above;
-    marker(w, d, px(from_si(d.gross, unit::litre)), py(d.f3),
-           colour_at((d.output.spl_db - z.low) / (z.high - z.low)), out);
-  }
+}
+
+// The picks, numbered, and the alignments that fall within the panel, named.
+void picks_and_alignments(svg_writer& w, const search_report& report, const picture_axes& a) {
   for (std::size_t i = 0; i < report.picks.size(); ++i) {
     const searched_design& d = report.picks[i].design;
-    const double cx = px(from_si(d.gross, unit::litre)), cy = py(d.f3);
+    const double cx = a.x(from_si(d.gross, unit::litre)), cy = a.y(d.f3);
     w.circle("fill=\"none\" stroke=\"#000\" stroke-width=\"1.5\"", cx, cy, 8, "");
     w.text(cx + 9, cy - 8, "start", std::to_string(i + 1), "class=\"small\"");
   }
-  for (const alignment_place& a : report.alignments) {
-    if (!a.design) continue;
-    const double cx = px(from_si(a.design->gross, unit::litre)), cy = py(a.design->f3);
+  for (const alignment_place& place : report.alignments) {
+    if (!place.design) continue;
+    const double cx = a.x(from_si(place.design->gross, unit::litre)), cy = a.y(place.design->f3);
     if (cx < left || cx > left + plot_width || cy < front_top || cy > front_top + front_height) {
       continue;
     }
     w.polygon({cx, cx + 6, cx, cx - 6}, {cy - 6, cy, cy + 6, cy},
               "fill=\"none\" stroke=\"#cc79a7\" stroke-width=\"1.5\"");
-    std::string name = a.named ? std::string(alignment_name(*a.named)) : "Qtc 0.707";
+    std::string name = place.named ? std::string(alignment_name(*place.named)) : "Qtc 0.707";
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     w.text(cx + 8, cy + 16, "start", name, "class=\"small\" fill=\"#a0457c\"");
   }
-  frame(w, front_top, front_height);
-  // The colour scale.
+}
+
+// The maximum output's colour scale beside the front, and the markers' shapes.
+void colour_scale(svg_writer& w, const axis& z) {
   const double scale_left = left + plot_width + 40;
   for (int i = 0; i < 50; ++i) {
     const double t = 1.0 - i / 50.0;
@@ -217,19 +211,55 @@ std::string search_svg(const search_request& request, const search_report& repor
          "class=\"small\"");
   w.text(scale_left - 4, front_top + front_height + 56, "start", "circle: vented",
          "class=\"small\"");
+}
 
-  // Output against F3 near three picks' volumes: the smallest, the median, the largest.
+// The front: gross volume across, F3 up, deeper higher, the output in colour.
+void front_panel(svg_writer& w, const search_request& request, const search_report& report,
+                 const picture_axes& a) {
+  w.text(left, front_top - 10, "start",
+         "Gross volume (L) against F3 (Hz), deeper higher; colour: maximum output (dB)");
+  for (const double t : ticks_of(a.litres)) {
+    w.line(a.x(t), front_top, a.x(t), front_top + front_height, "class=\"grid\"");
+    w.text(a.x(t), front_top + front_height + 18, "middle", tick_text(t));
+  }
+  for (const double t : ticks_of(a.f3)) {
+    w.line(left, a.y(t), left + plot_width, a.y(t), "class=\"grid\"");
+    w.text(left - 8, a.y(t) + 5, "end", tick_text(t));
+  }
+  w.text(left + plot_width / 2, front_top + front_height + 40, "middle", "gross volume, L");
+  const search_bounds& b = request.bounds;
+  shade_bounds(w, b, a);
+  for (const searched_design& d : report.result.front) {
+    const bool out = b.output_above && d.output.spl_db < *b.output_above;
+    marker(w, d, a.x(from_si(d.gross, unit::litre)), a.y(d.f3),
+           colour_at((d.output.spl_db - a.output.low) / (a.output.high - a.output.low)), out);
+  }
+  picks_and_alignments(w, report, a);
+  frame(w, front_top, front_height);
+  colour_scale(w, a.output);
+}
+
+// The picks near whose volumes the trade panel shows the front: the smallest, the median
+// and the largest, each once.
+std::vector<const searched_design*> near_picks(const search_report& report) {
+  std::vector<const searched_design*> near;
+  if (report.picks.empty()) return near;
+  const std::size_t n = report.picks.size();
+  for (const std::size_t i : {std::size_t{0}, n / 2, n - 1}) {
+    const searched_design* d = &report.picks[i].design;
+    if (std::find(near.begin(), near.end(), d) == near.end()) near.push_back(d);
+  }
+  return near;
+}
+
+// Output against F3 near three picks' volumes.
+void trade_panel(svg_writer& w, const search_report& report, const picture_axes& a) {
+  const std::vector<searched_design>& front = report.result.front;
   w.text(left, second_top - 12, "start",
          "Maximum output (dB) against F3 (Hz), for the front within 5% of a pick's gross volume");
-  std::vector<const searched_design*> near;
-  if (!report.picks.empty()) {
-    const std::size_t n = report.picks.size();
-    for (const std::size_t i : {std::size_t{0}, n / 2, n - 1}) {
-      const searched_design* d = &report.picks[i].design;
-      if (std::find(near.begin(), near.end(), d) == near.end()) near.push_back(d);
-    }
-  }
-  const axis fx = axis_over(f3s, false);
+  const std::vector<const searched_design*> near = near_picks(report);
+  const axis& fx = a.f3;
+  const axis& z = a.output;
   const auto qx = [&](double f3) { return fx.at(f3, left, plot_width); };
   const auto qy = [&](double out) { return z.at(out, second_top + second_height, -second_height); };
   for (const double t : ticks_of(fx)) {
@@ -247,7 +277,7 @@ std::string search_svg(const search_request& request, const search_report& repor
       if (std::fabs(d.gross - near[k]->gross) <= 0.05 * near[k]->gross) series.push_back(&d);
     }
     std::sort(series.begin(), series.end(),
-              [](const searched_design* a, const searched_design* b2) { return a->f3 < b2->f3; });
+              [](const searched_design* p, const searched_design* q) { return p->f3 < q->f3; });
     // The line through the trade itself: from the deepest up, each design louder than every
     // deeper one.
     std::vector<double> xs, ys;
@@ -272,6 +302,16 @@ std::string search_svg(const search_request& request, const search_report& repor
            "class=\"small\" fill=\"" + colour + "\"");
   }
   frame(w, second_top, second_height);
+}
+
+}  // namespace
+
+std::string search_svg(const search_request& request, const search_report& report) {
+  const picture_axes a = axes_of(report.result.front);
+  svg_writer w;
+  head(w, request, report.result.front.size());
+  front_panel(w, request, report, a);
+  trade_panel(w, report, a);
   w.raw("</svg>\n");
   return w.text();
 }
